@@ -1,0 +1,61 @@
+#include "engine/audio.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace hl {
+
+static std::string ClipName(const AudioSource& s) { return s.clip ? s.clip->name : ""; }
+
+void RecordingAudio::Play(AudioSource& source) {
+  events.push_back({"play", ClipName(source), source.volume()});
+  if (std::find(playing_.begin(), playing_.end(), &source) == playing_.end())
+    playing_.push_back(&source);
+}
+void RecordingAudio::Stop(AudioSource& source) {
+  events.push_back({"stop", ClipName(source), source.volume()});
+  Forget(source);
+}
+void RecordingAudio::SetVolume(AudioSource& source, float volume) {
+  events.push_back({"volume", ClipName(source), volume});
+}
+bool RecordingAudio::IsPlaying(const AudioSource& source) const {
+  return std::find(playing_.begin(), playing_.end(), &source) != playing_.end();
+}
+void RecordingAudio::Forget(AudioSource& source) {
+  playing_.erase(std::remove(playing_.begin(), playing_.end(), &source), playing_.end());
+}
+
+void AudioSource::OnStart() {
+  if (playOnStart) Play();
+}
+
+void AudioSource::OnDisable() { engine().audio().Stop(*this); }
+
+void AudioSource::OnDestroy() { engine().audio().Forget(*this); }
+
+void AudioSource::SetVolume(float v) {
+  volume_ = Clamp01(v);
+  engine().audio().SetVolume(*this, volume_);
+}
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled() || !clip) return;
+  ++playCount_;
+  engine().audio().Play(*this);
+}
+
+void AudioSource::Stop() { engine().audio().Stop(*this); }
+
+bool AudioSource::isPlaying() const { return engine().audio().IsPlaying(*this); }
+
+void AudioSource::DumpFields(FieldWriter& out) const {
+  out.Field("clip", ClipName(*this));
+  out.Field("volume", volume_);
+  out.Field("enabled", enabled());
+  out.Field("playing", isPlaying());
+  out.Field("playCount", playCount_);
+}
+
+}  // namespace hl

@@ -1,0 +1,76 @@
+#pragma once
+// Audio model: clips and sources. The engine only records what is asked; a
+// backend (SDL2_mixer in the client, a recorder headless) makes the sound.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace hl {
+
+// A sound: samples synthesised by the game or loaded by the client.
+struct AudioClip {
+  std::string name;
+  int sampleRate = 22050;
+  std::vector<float> samples;  // mono, -1..1
+  float length() const { return samples.empty() ? 0 : samples.size() / float(sampleRate); }
+};
+
+class AudioSource;
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void Play(AudioSource& source) = 0;
+  virtual void Stop(AudioSource& source) = 0;
+  virtual void SetVolume(AudioSource& source, float volume) = 0;
+  virtual bool IsPlaying(const AudioSource& source) const = 0;
+  virtual void Forget(AudioSource& source) = 0;  // the source is going away
+};
+
+// Headless backend: remembers what was asked of it.
+class RecordingAudio : public AudioBackend {
+ public:
+  struct Event {
+    std::string what;  // "play", "stop", "volume"
+    std::string clip;
+    float volume;
+  };
+  void Play(AudioSource& source) override;
+  void Stop(AudioSource& source) override;
+  void SetVolume(AudioSource& source, float volume) override;
+  bool IsPlaying(const AudioSource& source) const override;
+  void Forget(AudioSource& source) override;
+  std::vector<Event> events;
+
+ private:
+  std::vector<const AudioSource*> playing_;
+};
+
+class AudioSource : public Component {
+ public:
+  HL_COMPONENT(AudioSource)
+  void OnDisable() override;
+  void OnDestroy() override;
+  void DumpFields(FieldWriter& out) const override;
+
+  std::shared_ptr<const AudioClip> clip;
+  bool loop = false;
+  bool playOnStart = false;
+  void OnStart() override;
+
+  float volume() const { return volume_; }
+  void SetVolume(float v);
+  // A disabled source (or one on an inactive object) stays silent.
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  int playCount() const { return playCount_; }
+
+ private:
+  float volume_ = 1;
+  int playCount_ = 0;
+};
+
+}  // namespace hl

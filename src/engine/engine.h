@@ -1,0 +1,129 @@
+#pragma once
+// The engine: owns the loaded scene and the shared facilities (time, random,
+// input, routines, tweens, backends) and runs one frame at a time:
+//   1. physics steps while the accumulator holds a fixed step: every active
+//      component's OnPhysicsStep, then each scene system's Step (the physics
+//      world steps and delivers trigger and contact callbacks);
+//   2. frame tick: every active component's OnFrame, in creation order;
+//   3. timed routines whose wait is over resume;
+//   4. tweens advance and run their completion steps;
+//   5. deferred work: destroyed objects go, then a requested scene loads.
+// Pending OnStart hooks run before each physics step and before the frame tick.
+// Rendering is the client's business, after Frame returns.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+
+namespace hl {
+
+class AudioBackend;
+class HapticsBackend;
+class UrlOpener;
+
+struct Time {
+  float time = 0;            // game time in seconds; the fixed time inside physics steps
+  float deltaTime = 0;       // this frame's elapsed time; the step time inside physics steps
+  float fixedDeltaTime = 0.02f;
+  int64_t frameCount = 0;
+  bool inPhysicsStep = false;
+};
+
+// An object template: a named builder with authored values. Copying it calls
+// the builder and places what it returns.
+struct Template {
+  std::string name;
+  std::function<GameObject&(Scene&)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+ public:
+  explicit Engine(uint64_t seed = 0);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  void RegisterScene(int index, SceneBuilder builder);
+  bool HasSceneBuilder(int index) const;
+  // Loads at the end of the current frame; at once when no scene is loaded.
+  void LoadScene(int index);
+  bool hasScene() const { return scene_ != nullptr; }
+  Scene& scene() { return *scene_; }
+  int pendingScene() const { return pendingScene_; }
+
+  void Frame(float dt);
+  // Most physics steps one frame may take; 0 means no limit (headless runs).
+  // Time beyond that is dropped so a slow frame never spirals.
+  int maxStepsPerFrame = 0;
+
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& t, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  // Under `parent` at the template's own local pose.
+  GameObject& Instantiate(const Template& t, Transform* parent);
+  void Destroy(GameObject* obj);
+  void Destroy(Component* c);
+  void DontDestroyOnLoad(GameObject& obj);
+
+  template <class T>
+  T* FindObjectOfType() const {
+    return scene_ ? scene_->FindObjectOfType<T>() : nullptr;
+  }
+
+  void Log(std::string line);
+  const std::vector<std::string>& logLines() const { return log_; }
+  std::function<void(const std::string&)> logSink;
+
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  Time time;
+  Random random;
+  Input input;
+  Routines routines;
+  Tweens tweens;
+
+  AudioBackend& audio() { return *audio_; }
+  HapticsBackend& haptics() { return *haptics_; }
+  UrlOpener& urls() { return *urls_; }
+  void SetAudio(AudioBackend* b);
+  void SetHaptics(HapticsBackend* b);
+  void SetUrls(UrlOpener* b);
+
+  // Runs at the start of every frame, before physics: the UI model turns this
+  // frame's pointer input into presses, drags and text.
+  std::function<void(Engine&)> onInput;
+
+ private:
+  void Step();
+  void DoLoadScene(int index);
+
+  double gameTime_ = 0;   // time at the current frame
+  double fixedTime_ = 0;  // time of the last physics step
+  double routineTime_ = 0;
+  double accumulator_ = 0;
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::pair<int, SceneBuilder>> builders_;
+  int pendingScene_ = -1;
+  bool quitRequested_ = false;
+  std::vector<std::string> log_;
+  std::unique_ptr<AudioBackend> nullAudio_;
+  std::unique_ptr<HapticsBackend> nullHaptics_;
+  std::unique_ptr<UrlOpener> nullUrls_;
+  AudioBackend* audio_;
+  HapticsBackend* haptics_;
+  UrlOpener* urls_;
+};
+
+}  // namespace hl

@@ -1,0 +1,60 @@
+#pragma once
+// Generation-checked handles. Anything a reference may outlive (objects,
+// transforms, components) derives from Handled; a Ref<T> resolves through a
+// slot table at each use and reads as empty once its target has been freed.
+#include <cstdint>
+#include <cstddef>
+
+namespace hl {
+
+class Handled {
+ public:
+  Handled();
+  virtual ~Handled();
+  Handled(const Handled&) = delete;
+  Handled& operator=(const Handled&) = delete;
+
+  uint32_t handleIndex() const { return index_; }
+  uint32_t handleGeneration() const { return generation_; }
+
+ private:
+  uint32_t index_;
+  uint32_t generation_;
+};
+
+namespace detail {
+Handled* ResolveHandle(uint32_t index, uint32_t generation);
+}
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) {
+    if (p) {
+      index_ = p->handleIndex();
+      generation_ = p->handleGeneration();
+    }
+  }
+  Ref(T& p) : Ref(&p) {}
+  template <class U>
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+  T* get() const {
+    if (generation_ == 0) return nullptr;
+    return static_cast<T*>(detail::ResolveHandle(index_, generation_));
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { index_ = generation_ = 0; }
+
+ private:
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;  // 0: never pointed at anything
+};
+
+}  // namespace hl

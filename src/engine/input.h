@@ -1,0 +1,62 @@
+#pragma once
+// What the player did this frame, fed by the client (keyboard, mouse, touch,
+// pad) or by a headless input script, and read by the game and the UI.
+// Pointer coordinates are reference-canvas units (x right, y up, origin at
+// the bottom left of the canvas).
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+
+namespace hl {
+
+enum class Key : int {
+  None, A, D, E, M, S, W, Space, Escape, Return, Backspace, Left, Right, Up, Down, Count
+};
+
+// Name as input scripts and the dump write it ("M", "Escape", ...); None if unknown.
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key k);
+
+class Input {
+ public:
+  bool GetKey(Key k) const { return held_[Index(k)]; }
+  bool GetKeyDown(Key k) const { return down_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return up_[Index(k)]; }
+  void SetKey(Key k, bool held);
+
+  // Pointer (mouse or one touch).
+  Vec2 pointer() const { return pointer_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerPressed() const { return pointerPressed_; }
+  bool pointerReleased() const { return pointerReleased_; }
+  void SetPointer(Vec2 p) { pointer_ = p; }
+  void SetPointerHeld(bool held);
+
+  // Text typed this frame, and backspaces, for the focused text input.
+  const std::string& text() const { return text_; }
+  int backspaces() const { return backspaces_; }
+  void AddText(std::string_view s) { text_ += s; }
+  void AddBackspace() { ++backspaces_; }
+
+  // Stick values from keyboard, pad or script, -1..1 per axis; the on-screen
+  // sticks report these while nobody touches them.
+  Vec2 moveAxis;
+  Vec2 aimAxis;
+  // The pad's or keyboard's hook button went down this frame.
+  bool hookPressed = false;
+
+  // Clears what only lasts one frame; the engine calls it after the frame.
+  void EndFrame();
+
+ private:
+  static size_t Index(Key k) { return static_cast<size_t>(k); }
+  std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{};
+  Vec2 pointer_;
+  bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+  std::string text_;
+  int backspaces_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,190 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/component.h"
+#include "engine/engine.h"
+
+namespace hl {
+
+Scene::Scene(Engine& engine, int index) : engine_(&engine), index_(index) {}
+
+Scene::~Scene() {
+  // Every hook runs while every object still exists, then everything goes.
+  for (Component* c : components_) {
+    if (c->destroyed_ || !c->created_) continue;
+    if (c->isActiveAndEnabled()) c->OnDisable();
+  }
+  for (Component* c : components_) {
+    if (!c->created_) continue;
+    c->OnDestroy();
+    engine_->routines.StopAll(c);
+  }
+  components_.clear();
+  objects_.clear();
+  systems_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent) o.transform().SetParent(parent, false);
+  return o;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->destroyed() && o->activeInHierarchy() && o->name == name) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->destroyed() && o->name == name) return o.get();
+  return nullptr;
+}
+
+void Scene::Register(Component* c) { components_.push_back(c); }
+
+void Scene::QueueCreate(Component* c) {
+  if (building_ > 0) {
+    createQueue_.push_back(c);
+    return;
+  }
+  if (c->created_ || c->destroyed()) return;
+  c->created_ = true;
+  c->OnCreate();
+  if (!c->destroyed() && c->isActiveAndEnabled()) {
+    c->OnEnable();
+    QueueStart(c);
+  }
+}
+
+void Scene::EndBuild() {
+  if (--building_ > 0) return;
+  RunCreates();
+}
+
+void Scene::RunCreates() {
+  for (size_t i = 0; i < createQueue_.size(); ++i) {
+    Component* c = createQueue_[i];
+    if (c->created_ || c->destroyed() || !c->gameObject().activeInHierarchy()) continue;
+    c->created_ = true;
+    c->OnCreate();
+    if (!c->destroyed() && c->isActiveAndEnabled()) {
+      c->OnEnable();
+      QueueStart(c);
+    }
+  }
+  createQueue_.clear();
+}
+
+void Scene::RunStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (c->started_ || c->destroyed() || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->OnStart();
+  }
+  startQueue_.clear();
+}
+
+void Scene::MarkDestroyed(GameObject& obj) {
+  if (obj.destroyed_) return;
+  obj.destroyed_ = true;
+  anyDestroyed_ = true;
+  for (auto& c : obj.components_) engine_->routines.StopAll(c.get());
+  for (Transform* child : obj.transform().children()) MarkDestroyed(child->gameObject());
+}
+
+void Scene::MarkDestroyed(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  anyDestroyed_ = true;
+  destroyQueue_.push_back(&c);
+  engine_->routines.StopAll(&c);
+}
+
+bool Scene::FlushDestroyed() {
+  if (!anyDestroyed_) return false;
+  // Release hooks may destroy more; repeat until nothing new is marked.
+  for (int pass = 0; anyDestroyed_ && pass < 16; ++pass) {
+    anyDestroyed_ = false;
+    std::vector<Component*> dying;
+    for (Component* c : components_)
+      if (c->destroyed()) dying.push_back(c);
+    for (Component* c : dying) {
+      if (c->released_) continue;
+      c->released_ = true;
+      if (!c->created_) continue;
+      // Its object's activity decides whether it counted as enabled.
+      if (c->enabled_ && c->gameObject().activeInHierarchy()) c->OnDisable();
+      c->OnDestroy();
+      engine_->routines.StopAll(c);
+    }
+    if (anyDestroyed_) continue;  // newly marked ones run their hooks first
+
+    auto gone = [](Component* c) { return c->destroyed(); };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
+                      components_.end());
+    auto purge = [&](std::vector<Component*>& q) {
+      q.erase(std::remove_if(q.begin(), q.end(), gone), q.end());
+    };
+    purge(createQueue_);
+    purge(startQueue_);
+    // Single components destroyed on living objects.
+    for (Component* c : destroyQueue_) {
+      GameObject& o = c->gameObject();
+      if (o.destroyed_) continue;
+      auto& list = o.components_;
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                 list.end());
+    }
+    destroyQueue_.clear();
+    // Detach dying objects from living parents, then free them.
+    for (auto& o : objects_)
+      if (o->destroyed_) {
+        Transform* p = o->transform().parent();
+        if (p && !p->gameObject().destroyed_) {
+          auto& sib = p->children_;
+          sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
+        }
+      }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
+                   objects_.end());
+  }
+  return true;
+}
+
+std::vector<std::unique_ptr<GameObject>> Scene::TakeKept() {
+  std::vector<std::unique_ptr<GameObject>> kept;
+  auto keep = [](const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+      if (t->gameObject().keepOnLoad_) return !o.destroyed_;
+    return false;
+  };
+  for (auto& o : objects_)
+    if (keep(*o)) kept.push_back(std::move(o));
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  for (auto& o : kept)
+    for (auto& c : o->components_) {
+      components_.erase(std::remove(components_.begin(), components_.end(), c.get()),
+                        components_.end());
+      startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c.get()),
+                        startQueue_.end());
+    }
+  return kept;
+}
+
+void Scene::AdoptKept(std::unique_ptr<GameObject> obj) {
+  obj->scene_ = this;
+  for (auto& c : obj->components_) {
+    components_.push_back(c.get());
+    if (c->created_ && !c->started_) startQueue_.push_back(c.get());
+  }
+  objects_.push_back(std::move(obj));
+}
+
+}  // namespace hl
