@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/haptics.h"
+#include "engine/prefs.h"
 
 namespace hl {
 
@@ -15,9 +16,11 @@ Engine::Engine(uint64_t seed)
       nullAudio_(std::make_unique<RecordingAudio>()),
       nullHaptics_(std::make_unique<RecordingHaptics>()),
       nullUrls_(std::make_unique<RecordingUrls>()),
+      memoryPrefs_(std::make_unique<PrefStore>()),
       audio_(nullAudio_.get()),
       haptics_(nullHaptics_.get()),
-      urls_(nullUrls_.get()) {}
+      urls_(nullUrls_.get()),
+      prefs_(memoryPrefs_.get()) {}
 
 Engine::~Engine() {
   scene_.reset();
@@ -27,6 +30,7 @@ Engine::~Engine() {
 void Engine::SetAudio(AudioBackend* b) { audio_ = b ? b : nullAudio_.get(); }
 void Engine::SetHaptics(HapticsBackend* b) { haptics_ = b ? b : nullHaptics_.get(); }
 void Engine::SetUrls(UrlOpener* b) { urls_ = b ? b : nullUrls_.get(); }
+void Engine::SetPrefs(PrefStore* p) { prefs_ = p ? p : memoryPrefs_.get(); }
 
 void Engine::RegisterScene(int index, SceneBuilder builder) {
   for (auto& [i, b] : builders_)

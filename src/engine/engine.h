@@ -27,6 +27,7 @@ namespace hl {
 
 class AudioBackend;
 class HapticsBackend;
+class PrefStore;
 class UrlOpener;
 
 struct Time {
@@ -100,6 +101,14 @@ class Engine {
   void SetAudio(AudioBackend* b);
   void SetHaptics(HapticsBackend* b);
   void SetUrls(UrlOpener* b);
+  // Stored preferences; an in-memory store until the app binds a persistent one.
+  PrefStore& prefs() { return *prefs_; }
+  void SetPrefs(PrefStore* p);
+
+  // The game says a run is over (a match has ended); headless runs with
+  // --until-finished stop there.
+  void SetFinished() { finished_ = true; }
+  bool finished() const { return finished_; }
 
   // Runs at the start of every frame, before physics: the UI model turns this
   // frame's pointer input into presses, drags and text.
@@ -117,13 +126,16 @@ class Engine {
   std::vector<std::pair<int, SceneBuilder>> builders_;
   int pendingScene_ = -1;
   bool quitRequested_ = false;
+  bool finished_ = false;
   std::vector<std::string> log_;
   std::unique_ptr<AudioBackend> nullAudio_;
   std::unique_ptr<HapticsBackend> nullHaptics_;
   std::unique_ptr<UrlOpener> nullUrls_;
+  std::unique_ptr<PrefStore> memoryPrefs_;
   AudioBackend* audio_;
   HapticsBackend* haptics_;
   UrlOpener* urls_;
+  PrefStore* prefs_;
 };
 
 }  // namespace hl
