@@ -1,0 +1,31 @@
+#pragma once
+// A perspective camera looking along its object's forward axis.
+#include "engine/component.h"
+
+namespace hl {
+
+class Scene;
+
+class Camera : public Component {
+ public:
+  HL_COMPONENT(Camera)
+  void DumpFields(FieldWriter& out) const override;
+
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f, farClip = 500;
+  Color background{0.12f, 0.14f, 0.18f, 1};
+
+  // The camera the view is drawn from: the first active one.
+  static Camera* Main(Scene& scene);
+};
+
+// The scene's sun: its object's forward axis is the light's direction.
+class DirectionalLight : public Component {
+ public:
+  HL_COMPONENT(DirectionalLight)
+  Color color = Color::White();
+  float intensity = 1;
+  float ambient = 0.35f;
+};
+
+}  // namespace hl

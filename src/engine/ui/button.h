@@ -1,0 +1,30 @@
+#pragma once
+// A pressable widget. Pointer presses and tests share Press(), so a test
+// presses a button exactly as a player does.
+#include <functional>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace hl {
+
+class Button : public Component {
+ public:
+  HL_COMPONENT(Button)
+  void DumpFields(FieldWriter& out) const override;
+
+  bool interactable = true;
+  void AddListener(std::function<void()> fn) { onClick_.push_back(std::move(fn)); }
+  // Runs the click actions, in the order added, if the button can be pressed.
+  bool Press();
+  int presses() const { return presses_; }
+
+  // Drawing state, kept by the UI model while the pointer holds the button.
+  bool held = false;
+
+ private:
+  std::vector<std::function<void()>> onClick_;
+  int presses_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,33 @@
+#pragma once
+// A one-line text input: focused by a press, then it takes typed text,
+// backspace and return.
+#include <string>
+
+#include "engine/component.h"
+
+namespace hl {
+
+class InputField : public Component {
+ public:
+  HL_COMPONENT(InputField)
+  void DumpFields(FieldWriter& out) const override;
+
+  bool interactable = true;
+  int characterLimit = 0;  // 0: no limit
+  float fontSize = 24;
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string t);
+  int caret() const { return caret_; }
+  bool focused() const { return focused_; }
+  void SetFocused(bool f);
+  void Type(std::string_view s);
+  void Backspace();
+
+ private:
+  std::string text_;
+  int caret_ = 0;  // byte offset into text_
+  bool focused_ = false;
+};
+
+}  // namespace hl
