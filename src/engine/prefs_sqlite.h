@@ -1,0 +1,52 @@
+#pragma once
+// Stored preferences kept in an SQLite database (one table of key, type and
+// value) in the data folder. Every value is loaded into the cache when the
+// store opens; a changed value is written at once with one prepared upsert,
+// in WAL mode so a write is an append rather than a page rewrite.
+// A file that is corrupt, locked or not ours is reported, never replaced.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/prefs.h"
+#include "engine/result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hl {
+
+class SqlitePrefStore : public PrefStore {
+ public:
+  // The database's name inside the data folder.
+  static constexpr const char* kFileName = "prefs.sqlite3";
+
+  // Opens the database at `file`, creating it when missing.
+  static Result<std::unique_ptr<SqlitePrefStore>> Open(const std::filesystem::path& file);
+  ~SqlitePrefStore() override;
+
+  const std::filesystem::path& file() const { return file_; }
+
+  // Writes that failed (say, another process held the database) are kept and
+  // retried with the next write and by Flush. False while any is still unsaved;
+  // writeError() then says why.
+  bool Flush();
+  bool hasUnsaved() const { return !unsaved_.empty(); }
+  const std::string& writeError() const { return writeError_; }
+
+ protected:
+  void Persist(const std::string& key, const Value& v) override;
+
+ private:
+  SqlitePrefStore(std::filesystem::path file, sqlite3* db);
+  bool Write(const std::string& key, const Value& v);
+
+  std::filesystem::path file_;
+  sqlite3* db_;
+  sqlite3_stmt* upsert_ = nullptr;
+  std::map<std::string, Value, std::less<>> unsaved_;
+  std::string writeError_;
+};
+
+}  // namespace hl
