@@ -1,0 +1,84 @@
+// hookline: reads the flags, opens what the run needs, then hands the engine
+// to the window or to the headless loop. Bad flags or files exit with 2 and
+// one line on stderr before anything is written.
+#include <cstdio>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/engine.h"
+
+#ifdef HOOKLINE_HAS_CLIENT
+#include "client/client.h"
+#endif
+
+namespace {
+
+int Run(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  hl::Result<hl::AppOptions> options = hl::ParseArgs(args);
+  if (!options) {
+    std::fprintf(stderr, "hookline: %s\n", options.error().c_str());
+    return 2;
+  }
+  if (options->action == hl::AppOptions::Action::Help) {
+    std::fputs(hl::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (options->action == hl::AppOptions::Action::Version) {
+    std::printf("hookline %s\n", HOOKLINE_VERSION);
+    return 0;
+  }
+#ifndef HOOKLINE_HAS_CLIENT
+  if (!options->headless) {
+    std::fprintf(stderr,
+                 "hookline: this build has no window; run a scene with --headless --seconds T "
+                 "(see --help)\n");
+    return 2;
+  }
+#endif
+
+  hl::Result<std::unique_ptr<hl::Session>> opened = hl::Session::Open(*options);
+  if (!opened) {
+    std::fprintf(stderr, "hookline: %s\n", opened.error().c_str());
+    return 2;
+  }
+  // The session owns the preference store, which must outlive the engine:
+  // objects may still store values while the scene is torn down.
+  hl::Session& session = **opened;
+  hl::Engine engine(options->seed);
+  session.Start(engine);
+  if (options->headless) return hl::RunHeadless(engine, session);
+
+#ifdef HOOKLINE_HAS_CLIENT
+  hl::ClientOptions window;
+  window.fullscreen = options->fullscreen;
+  window.width = options->width;
+  window.height = options->height;
+  window.screenshotPath = options->screenshotPath;
+  window.screenshotAt = options->screenshotAt;
+  int code = hl::RunClient(
+      engine, window, [&](hl::Engine& e) { session.BeforeFrame(e); },
+      [&](hl::Engine& e) {
+        session.AfterFrame(e);
+        if (session.ShouldStop(e)) e.Quit();
+      });
+  int finish = session.Finish(engine);
+  return code != 0 ? code : finish;
+#else
+  return 2;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hookline: internal error: %s; please report it\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The command line of `hookline`: what to run and how, checked in full before
+// anything is opened so that a bad flag costs nothing.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/result.h"
+#include "game/menu/pref_keys.h"
+
+namespace hl {
+
+struct AppOptions {
+  enum class Action { Run, Help, Version };
+  Action action = Action::Run;
+
+  bool headless = false;
+  int scene = 0;
+  uint64_t seed = 0;
+  double seconds = -1;  // below 0: not given
+  bool untilFinished = false;
+  double frameTime = 1.0 / 60.0;  // headless only; the window runs on the clock
+  std::string dataDir;
+  std::vector<PrefAssignment> prefs;  // in the order given
+  std::string inputFile;
+  std::string dumpFile;
+  double dumpEvery = 0;        // 0: not given
+  std::vector<double> dumpAt;  // sorted
+
+  // The window's, read here and handed to the client.
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+  std::string screenshotPath;
+  double screenshotAt = -1;
+
+  // Dump once when the run ends: --dump with neither --dump-every nor --dump-at.
+  bool dumpAtEnd() const { return !dumpFile.empty() && dumpEvery <= 0 && dumpAt.empty(); }
+};
+
+// `args` leaves out the program name. Errors are one line naming the flag and
+// the fix.
+Result<AppOptions> ParseArgs(std::span<const std::string_view> args);
+std::string Usage();
+
+// Game time an --until-finished run may take before it is stopped.
+constexpr double kUntilFinishedCap = 3600;
+
+}  // namespace hl

@@ -1,0 +1,142 @@
+#include "app/runner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/data_dir.h"
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "scenes/scenes.h"
+
+namespace hl {
+
+namespace {
+
+// Game time is a float sum of frame times: it lands on a written mark such as
+// "0.5" give or take far less than a frame, and this keeps the mark on the
+// frame it means.
+constexpr double kTimeSlack = 1e-4;
+
+std::string SceneNames() {
+  std::string out;
+  for (const SceneInfo& s : SceneList()) {
+    if (!out.empty()) out += ", ";
+    out += std::to_string(s.index) + " " + std::string(s.name);
+  }
+  return out;
+}
+
+std::string Seconds(double t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", t);
+  return buf;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
+  std::unique_ptr<Session> s(new Session(options));
+  s->report = [](const std::string& line) { std::fprintf(stderr, "hookline: %s\n", line.c_str()); };
+
+  if (!FindScene(options.scene))
+    return Error{"there is no scene " + std::to_string(options.scene) + "; use --scene with one of " +
+                 SceneNames()};
+  if (!options.inputFile.empty()) {
+    Result<InputScript> script = InputScript::Load(options.inputFile);
+    if (!script) return Error{script.error()};
+    s->input_ = std::move(*script);
+  }
+  Result<std::filesystem::path> dir = ChooseDataDir(options.dataDir);
+  if (!dir) return Error{dir.error()};
+  dir = PrepareDataDir(*dir);
+  if (!dir) return Error{dir.error()};
+  Result<std::unique_ptr<SqlitePrefStore>> prefs =
+      SqlitePrefStore::Open(*dir / SqlitePrefStore::kFileName);
+  if (!prefs) return Error{prefs.error()};
+  s->prefs_ = std::move(*prefs);
+  if (!options.dumpFile.empty()) {
+    Result<DumpFile> dump = DumpFile::Open(options.dumpFile);
+    if (!dump) return Error{dump.error()};
+    s->dump_ = std::move(*dump);
+  }
+  return s;
+}
+
+void Session::Start(Engine& engine) {
+  engine.SetPrefs(prefs_.get());
+  for (const PrefAssignment& a : options_.prefs) StorePref(*prefs_, a);
+  engine.logSink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  ui::Install(engine);
+  RegisterScenes(engine);
+  engine.LoadScene(options_.scene);
+  // A mark at 0 means the scene as loaded, before any frame.
+  CheckDumps(engine);
+}
+
+void Session::BeforeFrame(Engine& engine) {
+  if (input_) input_->ApplyDue(engine, engine.time.time, report);
+}
+
+void Session::AfterFrame(Engine& engine) { CheckDumps(engine); }
+
+void Session::CheckDumps(Engine& engine) {
+  if (!dump_ || failed_) return;
+  const double t = engine.time.time + kTimeSlack;
+  bool due = false;
+  while (nextMark_ < options_.dumpAt.size() && options_.dumpAt[nextMark_] <= t) {
+    due = true;
+    ++nextMark_;
+  }
+  if (options_.dumpEvery > 0 && nextEvery_ * options_.dumpEvery <= t) {
+    due = true;
+    // One line per frame however many periods it spans.
+    nextEvery_ = static_cast<int64_t>(std::floor(t / options_.dumpEvery)) + 1;
+  }
+  if (due) WriteDump(engine);
+}
+
+void Session::WriteDump(Engine& engine) {
+  if (Result<void> r = dump_->Write(engine); !r) {
+    report(r.error());
+    failed_ = true;
+  }
+}
+
+bool Session::ShouldStop(const Engine& engine) const {
+  const double t = engine.time.time + kTimeSlack;
+  if (failed_ || engine.quitRequested()) return true;
+  if (options_.seconds >= 0 && t >= options_.seconds) return true;
+  if (options_.untilFinished && (engine.finished() || t >= kUntilFinishedCap)) return true;
+  return false;
+}
+
+int Session::Finish(Engine& engine) {
+  if (!failed_ && options_.dumpAtEnd()) WriteDump(engine);
+  if (failed_) return 1;
+  for (size_t i = nextMark_; i < options_.dumpAt.size(); ++i)
+    report("warning: --dump-at " + Seconds(options_.dumpAt[i]) +
+           " was never reached; the run stopped at " + Seconds(engine.time.time) + " s");
+  int code = 0;
+  if (options_.untilFinished && !engine.finished() && !engine.quitRequested()) {
+    report("the run did not finish within " + Seconds(kUntilFinishedCap) +
+           " s of game time; check the scene ends its match, or use --seconds");
+    code = 1;
+  }
+  if (!prefs_->Flush()) {
+    report(prefs_->writeError());
+    code = 1;
+  }
+  return code;
+}
+
+int RunHeadless(Engine& engine, Session& session) {
+  const float dt = static_cast<float>(session.options().frameTime);
+  while (!session.ShouldStop(engine)) {
+    session.BeforeFrame(engine);
+    engine.Frame(dt);
+    session.AfterFrame(engine);
+  }
+  return session.Finish(engine);
+}
+
+}  // namespace hl

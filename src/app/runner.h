@@ -1,0 +1,63 @@
+#pragma once
+// A run of the game as the flags describe it, shared by the headless loop and
+// the window: everything it needs is opened and checked before the first
+// frame, then the same before- and after-frame steps feed the input script
+// and write the dumps.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "engine/dump.h"
+#include "engine/input_script.h"
+#include "engine/prefs_sqlite.h"
+#include "engine/result.h"
+
+namespace hl {
+
+class Engine;
+
+class Session {
+ public:
+  // Checks the scene, reads the input script, prepares the data folder,
+  // opens the preferences and then the dump file, in that order, so that a
+  // failure leaves no dump behind.
+  static Result<std::unique_ptr<Session>> Open(const AppOptions& options);
+
+  // Binds the preferences, stores the --set-pref values and loads the scene.
+  void Start(Engine& engine);
+  // Applies the input script's commands that are due.
+  void BeforeFrame(Engine& engine);
+  // Writes the dumps that are due.
+  void AfterFrame(Engine& engine);
+  // The run has reached its end: its time is up, the match finished (with
+  // --until-finished), the game quit, or a dump could not be written.
+  bool ShouldStop(const Engine& engine) const;
+  // Writes the closing dump, reports what did not happen and returns the exit code.
+  int Finish(Engine& engine);
+
+  const AppOptions& options() const { return options_; }
+  SqlitePrefStore& prefs() { return *prefs_; }
+  // Where warnings and failures go; stderr unless replaced.
+  std::function<void(const std::string&)> report;
+
+ private:
+  explicit Session(const AppOptions& options) : options_(options) {}
+  void CheckDumps(Engine& engine);
+  void WriteDump(Engine& engine);
+
+  AppOptions options_;
+  std::unique_ptr<SqlitePrefStore> prefs_;
+  std::optional<InputScript> input_;
+  std::optional<DumpFile> dump_;
+  size_t nextMark_ = 0;
+  int64_t nextEvery_ = 1;  // the next --dump-every mark, in periods
+  bool failed_ = false;
+};
+
+// Runs frames of the fixed frame time until the session says stop.
+int RunHeadless(Engine& engine, Session& session);
+
+}  // namespace hl
