@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/data_dir.h"
+
+using namespace hl;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DataDirTest, FlagThenXdgDataHomeThenHome) {
+  struct Case {
+    const char* flag;
+    const char* xdg;
+    const char* home;
+    const char* want;
+  } cases[] = {
+      {"mine", "/xdg", "/home/u", "mine"},
+      {"", "/xdg", "/home/u", "/xdg/hookline"},
+      {"", nullptr, "/home/u", "/home/u/.local/share/hookline"},
+      {"", "", "/home/u", "/home/u/.local/share/hookline"},          // empty: unset
+      {"", "rel/xdg", "/home/u", "/home/u/.local/share/hookline"},   // relative: ignored
+  };
+  for (const Case& c : cases) {
+    auto r = ChooseDataDir(c.flag, c.xdg, c.home);
+    ASSERT_TRUE(r.ok()) << c.flag << "|" << (c.xdg ? c.xdg : "null");
+    EXPECT_EQ(r->string(), c.want);
+  }
+  auto none = ChooseDataDir("", nullptr, nullptr);
+  ASSERT_FALSE(none.ok());
+  EXPECT_NE(none.error().find("--data-dir"), std::string::npos);
+}
+
+struct PrepareTest : ::testing::Test {
+  fs::path root;
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "hl-data-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    root = tmpl;
+  }
+  void TearDown() override { fs::remove_all(root); }
+};
+
+TEST_F(PrepareTest, CreatesMissingFoldersAndLeavesNothingBehind) {
+  auto r = PrepareDataDir(root / "a" / "b");
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->is_absolute());
+  EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
+  EXPECT_TRUE(fs::is_empty(root / "a" / "b"));  // the write probe is gone
+  EXPECT_TRUE(PrepareDataDir(root / "a" / "b").ok());  // existing is fine
+}
+
+TEST_F(PrepareTest, AFolderThatCannotBeMadeIsNamed) {
+  std::ofstream(root / "file") << "x";
+  for (fs::path bad : {root / "file", root / "file" / "sub"}) {
+    auto r = PrepareDataDir(bad);
+    ASSERT_FALSE(r.ok()) << bad;
+    EXPECT_NE(r.error().find(bad.string()), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find("--data-dir"), std::string::npos) << r.error();
+  }
+}
+
+}  // namespace

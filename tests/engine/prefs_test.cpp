@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/prefs_sqlite.h"
+
+using namespace hl;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct PrefsTest : ::testing::Test {
+  fs::path dir;
+  fs::path file;
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "hl-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    file = dir / SqlitePrefStore::kFileName;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::unique_ptr<SqlitePrefStore> OpenOk() {
+    auto r = SqlitePrefStore::Open(file);
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
+    return r.ok() ? std::move(*r) : nullptr;
+  }
+};
+
+// A raw connection that holds the database the way another running game
+// (or a tool) might.
+struct Holder {
+  sqlite3* db = nullptr;
+  explicit Holder(const fs::path& file, const char* sql) {
+    sqlite3_open(file.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  }
+  ~Holder() { sqlite3_close(db); }
+};
+
+TEST_F(PrefsTest, ReadsTheDefaultForKeysNeverStoredOrStoredWithAnotherType) {
+  auto store = OpenOk();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetFloat("Gold", 0), 0);
+  EXPECT_EQ(store->GetString("Name", "Name"), "Name");
+  EXPECT_EQ(store->GetFloat("SoundValue", 0.5f), 0.5f);
+  EXPECT_EQ(store->GetFloat("SoundValue", 0.3f), 0.3f);  // each reader passes its own
+
+  store->SetFloat("Gold", 250);
+  store->SetInt("MaxCount", 7);
+  store->SetString("Name", "Ada");
+  EXPECT_EQ(store->GetInt("Gold", -1), -1);
+  EXPECT_EQ(store->GetString("Gold", "x"), "x");
+  EXPECT_EQ(store->GetFloat("MaxCount", -1), -1);
+  EXPECT_EQ(store->GetInt("Name", -1), -1);
+  EXPECT_EQ(store->GetFloat("Gold", 0), 250);
+}
+
+TEST_F(PrefsTest, ValuesSurviveReopeningWithTheirTypes) {
+  {
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    store->SetFloat("Gold", 100000);
+    store->SetFloat("SoundValue", 0.3f);
+    store->SetInt("RedTeamCount", -3);
+    store->SetString("Name", "Zoë \"the\" hook");
+    store->SetString("Empty", "");
+    store->SetInt("Retyped", 1);
+    store->SetFloat("Retyped", 1);  // the last type written is the one kept
+  }
+  auto store = OpenOk();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetFloat("Gold", 0), 100000);
+  EXPECT_EQ(store->GetFloat("SoundValue", 0), 0.3f);  // bit for bit
+  EXPECT_EQ(store->GetInt("RedTeamCount", 0), -3);
+  EXPECT_EQ(store->GetString("Name", ""), "Zoë \"the\" hook");
+  EXPECT_TRUE(store->HasKey("Empty"));
+  EXPECT_EQ(store->GetString("Empty", "default"), "");
+  EXPECT_EQ(store->GetInt("Retyped", -1), -1);
+  EXPECT_EQ(store->GetFloat("Retyped", -1), 1);
+  EXPECT_EQ(store->values().size(), 6u);
+  EXPECT_EQ(store->writes(), 0);  // loading is not writing
+}
+
+TEST_F(PrefsTest, OnlyChangedValuesAreWritten) {
+  auto store = OpenOk();
+  ASSERT_TRUE(store);
+  store->SetString("Name", "Ada");
+  store->SetFloat("SoundValue", 0.5f);
+  for (int frame = 0; frame < 100; ++frame) {  // the menu stores both every frame
+    store->SetString("Name", "Ada");
+    store->SetFloat("SoundValue", 0.5f);
+  }
+  EXPECT_EQ(store->writes(), 2);
+  store->SetFloat("SoundValue", 0.6f);
+  store->SetInt("SoundValue", 1);  // same key, other type: a change
+  EXPECT_EQ(store->writes(), 4);
+  store.reset();
+  store = OpenOk();
+  ASSERT_TRUE(store);
+  store->SetString("Name", "Ada");  // unchanged against what was loaded
+  EXPECT_EQ(store->writes(), 0);
+  EXPECT_EQ(store->GetInt("SoundValue", 0), 1);
+}
+
+TEST_F(PrefsTest, UsesAWriteAheadLog) {
+  OpenOk().reset();
+  Holder h(file, "SELECT 1");
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(h.db, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+  sqlite3_finalize(st);
+}
+
+TEST_F(PrefsTest, ADamagedFileIsReportedAndLeftUntouched) {
+  // A real database with its header smashed, some text, and random bytes.
+  std::string realButSmashed;
+  {
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    store->SetFloat("Gold", 5);
+  }
+  realButSmashed = ReadAll(file);
+  ASSERT_GT(realButSmashed.size(), 100u);
+  for (size_t i = 0; i < 16; ++i) realButSmashed[i] = 'X';
+  std::string noise(4096, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+
+  for (const std::string& garbage :
+       {std::string("not a database, just text\n"), noise, realButSmashed}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(file, std::ios::binary) << garbage;
+    auto r = SqlitePrefStore::Open(file);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find(file.string()), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find("move it away"), std::string::npos) << r.error();
+    EXPECT_EQ(ReadAll(file), garbage);
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+  }
+}
+
+TEST_F(PrefsTest, ADatabaseThatIsNotOursIsRefused) {
+  { Holder h(file, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')"); }
+  std::string before = ReadAll(file);
+  auto r = SqlitePrefStore::Open(file);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("not this game's"), std::string::npos) << r.error();
+  EXPECT_EQ(ReadAll(file), before);
+}
+
+TEST_F(PrefsTest, ALockedDatabaseIsReportedThenOpensOnceReleased) {
+  OpenOk().reset();
+  {
+    Holder h(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE");
+    auto r = SqlitePrefStore::Open(file);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("locked"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find(file.string()), std::string::npos) << r.error();
+  }
+  EXPECT_TRUE(OpenOk());
+}
+
+TEST_F(PrefsTest, AWriteBlockedByAnotherWriterIsKeptAndStoredLater) {
+  auto store = OpenOk();
+  ASSERT_TRUE(store);
+  {
+    Holder h(file, "BEGIN IMMEDIATE");  // holds the write lock
+    store->SetFloat("Gold", 10);
+    store->SetString("Name", "Ada");
+    EXPECT_TRUE(store->hasUnsaved());
+    EXPECT_NE(store->writeError().find("Gold"), std::string::npos) << store->writeError();
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(store->GetFloat("Gold", 0), 10);  // the game goes on reading its own value
+  }
+  EXPECT_TRUE(store->Flush());
+  EXPECT_TRUE(store->writeError().empty());
+  store.reset();
+  store = OpenOk();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetFloat("Gold", 0), 10);
+  EXPECT_EQ(store->GetString("Name", ""), "Ada");
+}
+
+TEST_F(PrefsTest, AnUnopenableFileIsReported) {
+  fs::create_directories(file);  // a folder where the database should be
+  auto r = SqlitePrefStore::Open(file);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find(file.string()), std::string::npos) << r.error();
+}
+
+}  // namespace
