@@ -211,8 +211,12 @@ void SqlitePrefStore::Persist(const std::string& key, const Value& v) {
 
 bool SqlitePrefStore::Flush() {
   if (!upsert_) return unsaved_.empty();
-  for (auto it = unsaved_.begin(); it != unsaved_.end();)
-    it = Write(it->first, it->second) ? unsaved_.erase(it) : std::next(it);
+  // The first failure means the database is held: trying the rest would
+  // only wait on the same lock again.
+  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+    if (!Write(it->first, it->second)) break;
+    it = unsaved_.erase(it);
+  }
   if (unsaved_.empty()) writeError_.clear();
   return unsaved_.empty();
 }
