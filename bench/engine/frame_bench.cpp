@@ -26,9 +26,9 @@ void BM_FramePerObject(benchmark::State& state) {
   engine.Frame(1.0f / 60);  // the start hooks run once, outside the measure
   for (auto _ : state) engine.Frame(1.0f / 60);
   // Frames of 1/60 s take a physics step five times in six, as in play.
-  state.counters["per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * objects,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FramePerObject)->Arg(2000);
 

@@ -159,7 +159,8 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
         std::string_view item = rest.substr(0, comma);
         double t = 0;
         if (!ParseSeconds(item, t) || t < 0)
-          return Bad(flag, v, "game seconds, 0 or more, separated by commas (e.g. --dump-at 1,2.5)");
+          return Bad(flag, v,
+                     "game seconds, 0 or more, separated by commas (e.g. --dump-at 1,2.5)");
         o.dumpAt.push_back(t);
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);

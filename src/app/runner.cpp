@@ -39,8 +39,8 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
   s->report = [](const std::string& line) { std::fprintf(stderr, "hookline: %s\n", line.c_str()); };
 
   if (!FindScene(options.scene))
-    return Error{"there is no scene " + std::to_string(options.scene) + "; use --scene with one of " +
-                 SceneNames()};
+    return Error{"there is no scene " + std::to_string(options.scene) +
+                 "; use --scene with one of " + SceneNames()};
   if (!options.inputFile.empty()) {
     Result<InputScript> script = InputScript::Load(options.inputFile);
     if (!script) return Error{script.error()};
@@ -77,7 +77,9 @@ void Session::BeforeFrame(Engine& engine) {
   if (input_) input_->ApplyDue(engine, engine.time.time, report);
 }
 
-void Session::AfterFrame(Engine& engine) { CheckDumps(engine); }
+void Session::AfterFrame(Engine& engine) {
+  CheckDumps(engine);
+}
 
 void Session::CheckDumps(Engine& engine) {
   if (!dump_ || failed_) return;

@@ -13,7 +13,9 @@ namespace hl {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const std::filesystem::path& p) {
+  return "'" + p.string() + "'";
+}
 
 Error Unusable(const std::filesystem::path& dir, const std::string& why) {
   return {"data folder " + Quoted(dir) + " cannot be used (" + why +
@@ -26,8 +28,7 @@ Result<std::filesystem::path> ChooseDataDir(std::string_view flag, const char* x
                                             const char* home) {
   if (!flag.empty()) return std::filesystem::path(flag);
   if (xdgDataHome && xdgDataHome[0] == '/') return std::filesystem::path(xdgDataHome) / "hookline";
-  if (home && home[0] != '\0')
-    return std::filesystem::path(home) / ".local" / "share" / "hookline";
+  if (home && home[0] != '\0') return std::filesystem::path(home) / ".local" / "share" / "hookline";
   return Error{"no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR"};
 }
 

@@ -28,10 +28,18 @@ double Rounded(double v, int digits) {
   return out;
 }
 
-Json Num(float v) { return Rounded(v, 6); }
-Json Num(double v) { return Rounded(v, 9); }
-Json Vec(Vec3 v) { return Json::array({Num(v.x), Num(v.y), Num(v.z)}); }
-Json Rot(Quat q) { return Json::array({Num(q.x), Num(q.y), Num(q.z), Num(q.w)}); }
+Json Num(float v) {
+  return Rounded(v, 6);
+}
+Json Num(double v) {
+  return Rounded(v, 9);
+}
+Json Vec(Vec3 v) {
+  return Json::array({Num(v.x), Num(v.y), Num(v.z)});
+}
+Json Rot(Quat q) {
+  return Json::array({Num(q.x), Num(q.y), Num(q.z), Num(q.w)});
+}
 
 class JsonFieldWriter : public FieldWriter {
  public:
@@ -129,8 +137,8 @@ Result<void> DumpFile::Write(Engine& engine) {
   line += '\n';
   if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
       std::fflush(file_.get()) != 0)
-    return Error{"writing the dump file '" + path_.string() + "' failed (" +
-                 std::strerror(errno) + "); free some disk space or choose another file"};
+    return Error{"writing the dump file '" + path_.string() + "' failed (" + std::strerror(errno) +
+                 "); free some disk space or choose another file"};
   ++lines_;
   return {};
 }

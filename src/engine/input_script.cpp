@@ -19,10 +19,11 @@ namespace {
 // this keeps "1.00" from slipping to the frame after the one at 1 s.
 constexpr double kTimeSlack = 1e-4;
 
-constexpr std::string_view kCommands =
-    "key, click, move, aim, hook, pointer, text or backspace";
+constexpr std::string_view kCommands = "key, click, move, aim, hook, pointer, text or backspace";
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -145,8 +146,10 @@ Result<InputCommand> ParseLine(std::string_view name, int lineNo, std::string_vi
         cmd.hasValue = true;
       }
     } else {
-      return p.Fail("expected 'pointer down X Y', 'pointer move X Y' or 'pointer up', got "
-                    "'pointer " + std::string(what) + "'");
+      return p.Fail(
+          "expected 'pointer down X Y', 'pointer move X Y' or 'pointer up', got "
+          "'pointer " +
+          std::string(what) + "'");
     }
   } else if (verb == "text") {
     cmd.kind = K::Text;
@@ -220,26 +223,40 @@ void InputScript::ApplyDue(Engine& engine, double now,
   while (next_ < commands_.size() && commands_[next_].time <= now + kTimeSlack) {
     const InputCommand& c = commands_[next_++];
     switch (c.kind) {
-      case K::KeyDown: in.SetKey(c.key, true); break;
-      case K::KeyUp: in.SetKey(c.key, false); break;
+      case K::KeyDown:
+        in.SetKey(c.key, true);
+        break;
+      case K::KeyUp:
+        in.SetKey(c.key, false);
+        break;
       case K::Click:
         if ((!engine.hasScene() || !ui::Click(engine.scene(), c.text)) && warn)
           warn(name_ + ":" + std::to_string(c.line) + ": warning: no active button named '" +
                c.text + "' to click");
         break;
-      case K::Move: in.moveAxis = c.value; break;
-      case K::Aim: in.aimAxis = c.value; break;
-      case K::Hook: in.hookPressed = true; break;
+      case K::Move:
+        in.moveAxis = c.value;
+        break;
+      case K::Aim:
+        in.aimAxis = c.value;
+        break;
+      case K::Hook:
+        in.hookPressed = true;
+        break;
       case K::PointerDown:
         in.SetPointer(c.value);
         in.SetPointerHeld(true);
         break;
-      case K::PointerMove: in.SetPointer(c.value); break;
+      case K::PointerMove:
+        in.SetPointer(c.value);
+        break;
       case K::PointerUp:
         if (c.hasValue) in.SetPointer(c.value);
         in.SetPointerHeld(false);
         break;
-      case K::Text: in.AddText(c.text); break;
+      case K::Text:
+        in.AddText(c.text);
+        break;
       case K::Backspace:
         for (int i = 0; i < c.count; ++i) in.AddBackspace();
         break;

@@ -31,16 +31,27 @@ namespace hl {
 class Engine;
 
 struct InputCommand {
-  enum class Kind { KeyDown, KeyUp, Click, Move, Aim, Hook, PointerDown, PointerMove, PointerUp,
-                    Text, Backspace };
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    Click,
+    Move,
+    Aim,
+    Hook,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Text,
+    Backspace
+  };
   double time = 0;
   int line = 0;
   Kind kind = Kind::Hook;
   Key key = Key::None;
-  Vec2 value;          // stick axes or pointer position
+  Vec2 value;             // stick axes or pointer position
   bool hasValue = false;  // `pointer up` with a position
-  int count = 1;       // backspaces
-  std::string text;    // object name or typed text
+  int count = 1;          // backspaces
+  std::string text;       // object name or typed text
 };
 
 class InputScript {

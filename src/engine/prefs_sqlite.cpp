@@ -17,7 +17,9 @@ constexpr int kSchemaVersion = 1;
 // database held open by a running game is reported at once.
 constexpr int kBusyTimeoutMs = 250;
 
-std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const std::filesystem::path& p) {
+  return "'" + p.string() + "'";
+}
 
 Error Failure(const std::filesystem::path& file, int rc, sqlite3* db) {
   std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -74,9 +76,12 @@ struct Closer {
 
 const char* TypeName(const PrefStore::Value& v) {
   switch (v.index()) {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "text";
+    case 0:
+      return "int";
+    case 1:
+      return "float";
+    default:
+      return "text";
   }
 }
 
@@ -96,8 +101,7 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
   if (appId.rc != SQLITE_OK) return Failure(file, appId.rc, raw);
   Row check = QueryOne(raw, "PRAGMA quick_check");
   if (check.rc != SQLITE_OK) return Failure(file, check.rc, raw);
-  if (check.text != "ok")
-    return Failure(file, SQLITE_CORRUPT, nullptr);
+  if (check.text != "ok") return Failure(file, SQLITE_CORRUPT, nullptr);
   Row tables = QueryOne(raw, "SELECT count(*) FROM sqlite_schema");
   if (tables.rc != SQLITE_OK) return Failure(file, tables.rc, raw);
 
@@ -155,9 +159,8 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
       store->values_[key] = Value(static_cast<float>(sqlite3_column_double(st, 2)));
     } else {
       const unsigned char* t = sqlite3_column_text(st, 2);
-      store->values_[key] =
-          Value(std::string(t ? reinterpret_cast<const char*>(t) : "",
-                            static_cast<size_t>(sqlite3_column_bytes(st, 2))));
+      store->values_[key] = Value(std::string(t ? reinterpret_cast<const char*>(t) : "",
+                                              static_cast<size_t>(sqlite3_column_bytes(st, 2))));
     }
   }
   sqlite3_finalize(st);

@@ -13,7 +13,9 @@ constexpr SceneInfo kScenes[] = {
 
 }  // namespace
 
-std::span<const SceneInfo> SceneList() { return kScenes; }
+std::span<const SceneInfo> SceneList() {
+  return kScenes;
+}
 
 const SceneInfo* FindScene(int index) {
   for (const SceneInfo& s : kScenes)

@@ -1,21 +1,23 @@
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
 
-#include "app/options.h"
-
 using namespace hl;
 
 namespace {
 
-Result<AppOptions> Parse(std::vector<std::string_view> args) { return ParseArgs(args); }
+Result<AppOptions> Parse(std::vector<std::string_view> args) {
+  return ParseArgs(args);
+}
 
 TEST(OptionsTest, ReadsEveryRunFlag) {
-  auto o = Parse({"--headless", "--scene", "1", "--seed=7", "--seconds", "3", "--frame-time",
-                  "0.02", "--data-dir", "d", "--set-pref", "Gold=250", "--set-pref", "Name=Bo",
-                  "--input", "in.txt", "--dump", "a.jsonl", "--dump-every", "0.5", "--dump-at",
-                  "2,0.25,1"});
+  auto o = Parse({"--headless",   "--scene", "1",          "--seed=7", "--seconds",  "3",
+                  "--frame-time", "0.02",    "--data-dir", "d",        "--set-pref", "Gold=250",
+                  "--set-pref",   "Name=Bo", "--input",    "in.txt",   "--dump",     "a.jsonl",
+                  "--dump-every", "0.5",     "--dump-at",  "2,0.25,1"});
   ASSERT_TRUE(o.ok()) << o.error();
   EXPECT_EQ(o->action, AppOptions::Action::Run);
   EXPECT_TRUE(o->headless);
@@ -33,8 +35,8 @@ TEST(OptionsTest, ReadsEveryRunFlag) {
 }
 
 TEST(OptionsTest, ReadsTheWindowFlagsAndTheDefaults) {
-  auto o = Parse({"--fullscreen", "--size", "800x600", "--screenshot", "s.png",
-                  "--screenshot-at", "2"});
+  auto o =
+      Parse({"--fullscreen", "--size", "800x600", "--screenshot", "s.png", "--screenshot-at", "2"});
   ASSERT_TRUE(o.ok()) << o.error();
   EXPECT_FALSE(o->headless);
   EXPECT_TRUE(o->fullscreen);

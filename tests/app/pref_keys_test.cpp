@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/menu/pref_keys.h"
+
+#include <gtest/gtest.h>
 
 using namespace hl;
 
@@ -12,10 +12,10 @@ TEST(PrefKeysTest, AnAssignmentIsTypedByItsKey) {
     const char* text;
     V want;
   } good[] = {
-      {"Gold=250", V(250.0f)},         {"Gold=0.5", V(0.5f)},
-      {"Gold=-3", V(-3.0f)},           {"SoundValue=1e-1", V(0.1f)},
-      {"RedTeamCount=4", V(4)},        {"MaxCount=-2147483648", V(-2147483647 - 1)},
-      {"Name=", V(std::string())},     {"Name=a=b c", V(std::string("a=b c"))},
+      {"Gold=250", V(250.0f)},      {"Gold=0.5", V(0.5f)},
+      {"Gold=-3", V(-3.0f)},        {"SoundValue=1e-1", V(0.1f)},
+      {"RedTeamCount=4", V(4)},     {"MaxCount=-2147483648", V(-2147483647 - 1)},
+      {"Name=", V(std::string())},  {"Name=a=b c", V(std::string("a=b c"))},
       {"TimerGame=120", V(120.0f)},
   };
   for (const Case& c : good) {

@@ -82,10 +82,19 @@ struct RunTest : ::testing::Test {
 };
 
 TEST_F(RunTest, TheSameFlagsGiveByteIdenticalDumps) {
-  std::vector<std::string> flags = {"--headless", "--scene", "1", "--seed", "7", "--seconds",
-                                    "3", "--data-dir", "data", "--dump-every", "0.5", "--dump"};
-  Outcome a = Run([&] { auto f = flags; f.push_back("a.jsonl"); return f; }());
-  Outcome b = Run([&] { auto f = flags; f.push_back("b.jsonl"); return f; }());
+  std::vector<std::string> flags = {"--headless", "--scene",      "1",   "--seed",
+                                    "7",          "--seconds",    "3",   "--data-dir",
+                                    "data",       "--dump-every", "0.5", "--dump"};
+  Outcome a = Run([&] {
+    auto f = flags;
+    f.push_back("a.jsonl");
+    return f;
+  }());
+  Outcome b = Run([&] {
+    auto f = flags;
+    f.push_back("b.jsonl");
+    return f;
+  }());
   ASSERT_EQ(a.code, 0) << a.err;
   ASSERT_EQ(b.code, 0) << b.err;
   std::string first = ReadAll(dir / "a.jsonl");
@@ -108,8 +117,8 @@ TEST_F(RunTest, AStoredPreferenceIsReadByTheNextRun) {
   Outcome set = Run({"--headless", "--seconds", "0.1", "--data-dir", "data", "--set-pref",
                      "Gold=250", "--set-pref", "Name=Ada Lovelace"});
   ASSERT_EQ(set.code, 0) << set.err;
-  Outcome plain =
-      Run({"--headless", "--scene", "1", "--seconds", "0.5", "--data-dir", "data", "--dump", "p.jsonl"});
+  Outcome plain = Run({"--headless", "--scene", "1", "--seconds", "0.5", "--data-dir", "data",
+                       "--dump", "p.jsonl"});
   ASSERT_EQ(plain.code, 0) << plain.err;
   std::vector<Json> lines = ReadLines(dir / "p.jsonl");
   ASSERT_EQ(lines.size(), 1u);  // --dump alone: once, at the end
@@ -159,7 +168,8 @@ TEST_F(RunTest, BadInputGetsOneLineAndExitTwoAndWritesNoDump) {
       {{"--headless", "--seconds", "1", "--scene", "42"}, "there is no scene 42", {}},
       {{"--headless", "--seconds", "1", "--input", "missing.txt"}, "missing.txt", {}},
       {{"--headless", "--seconds", "1", "--input", "bad-script.txt"},
-       "bad-script.txt:2: unknown command 'jump'", {}},
+       "bad-script.txt:2: unknown command 'jump'",
+       {}},
       {{"--headless", "--seconds", "1", "--data-dir", "a-file/data"}, "a-file/data", {}},
       {{"--headless", "--seconds", "1", "--data-dir", "corrupt"}, "is damaged", corrupt},
       {{"--headless", "--seconds", "1", "--data-dir", "locked"}, "is locked", lock},
@@ -186,8 +196,8 @@ TEST_F(RunTest, BadInputGetsOneLineAndExitTwoAndWritesNoDump) {
   }
   sqlite3_close(holder);
 
-  Outcome unwritable = Run({"--headless", "--seconds", "1", "--data-dir", "data", "--dump",
-                            "no-such-folder/out.jsonl"});
+  Outcome unwritable = Run(
+      {"--headless", "--seconds", "1", "--data-dir", "data", "--dump", "no-such-folder/out.jsonl"});
   EXPECT_EQ(unwritable.code, 2);
   EXPECT_NE(unwritable.err.find("no-such-folder/out.jsonl"), std::string::npos) << unwritable.err;
   EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'), 1);
@@ -228,10 +238,10 @@ TEST_F(RunTest, UntilFinishedStopsAtTheCapAndSaysSo) {
 TEST_F(RunTest, HelpAndVersionPrintAndSucceed) {
   Outcome help = Run({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* flag : {"--headless", "--scene", "--seed", "--seconds", "--until-finished",
-                           "--data-dir", "--set-pref", "--input", "--dump", "--dump-every",
-                           "--dump-at", "--frame-time", "--windowed", "--fullscreen", "--size",
-                           "--screenshot", "--screenshot-at", "--version"})
+  for (const char* flag :
+       {"--headless", "--scene", "--seed", "--seconds", "--until-finished", "--data-dir",
+        "--set-pref", "--input", "--dump", "--dump-every", "--dump-at", "--frame-time",
+        "--windowed", "--fullscreen", "--size", "--screenshot", "--screenshot-at", "--version"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   Outcome version = Run({"--version"});
   EXPECT_EQ(version.code, 0);

@@ -1,10 +1,10 @@
+#include "engine/data_dir.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "engine/data_dir.h"
 
 using namespace hl;
 namespace fs = std::filesystem;
@@ -21,8 +21,8 @@ TEST(DataDirTest, FlagThenXdgDataHomeThenHome) {
       {"mine", "/xdg", "/home/u", "mine"},
       {"", "/xdg", "/home/u", "/xdg/hookline"},
       {"", nullptr, "/home/u", "/home/u/.local/share/hookline"},
-      {"", "", "/home/u", "/home/u/.local/share/hookline"},          // empty: unset
-      {"", "rel/xdg", "/home/u", "/home/u/.local/share/hookline"},   // relative: ignored
+      {"", "", "/home/u", "/home/u/.local/share/hookline"},         // empty: unset
+      {"", "rel/xdg", "/home/u", "/home/u/.local/share/hookline"},  // relative: ignored
   };
   for (const Case& c : cases) {
     auto r = ChooseDataDir(c.flag, c.xdg, c.home);
@@ -49,7 +49,7 @@ TEST_F(PrepareTest, CreatesMissingFoldersAndLeavesNothingBehind) {
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_TRUE(r->is_absolute());
   EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
-  EXPECT_TRUE(fs::is_empty(root / "a" / "b"));  // the write probe is gone
+  EXPECT_TRUE(fs::is_empty(root / "a" / "b"));         // the write probe is gone
   EXPECT_TRUE(PrepareDataDir(root / "a" / "b").ok());  // existing is fine
 }
 

@@ -1,3 +1,5 @@
+#include "engine/dump.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component.h"
-#include "engine/dump.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
 

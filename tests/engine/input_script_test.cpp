@@ -1,3 +1,5 @@
+#include "engine/input_script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/component.h"
 #include "engine/engine.h"
-#include "engine/input_script.h"
 #include "engine/ui/button.h"
 
 using namespace hl;
@@ -109,9 +110,8 @@ struct ApplyTest : ::testing::Test {
   // Runs frames of 0.1 s the way the runner does until `seconds` have passed.
   void Run(InputScript& script, double seconds) {
     while (engine.time.time < seconds - 1e-4) {
-      script.ApplyDue(engine, engine.time.time, [this](const std::string& w) {
-        warnings.push_back(w);
-      });
+      script.ApplyDue(engine, engine.time.time,
+                      [this](const std::string& w) { warnings.push_back(w); });
       engine.Frame(0.1f);
     }
   }
@@ -130,8 +130,7 @@ TEST_F(ApplyTest, ACommandReachesTheFrameThatStartsAtItsTime) {
   ASSERT_TRUE(s.ok()) << s.error();
   Run(*s, 1.0);
   // Frame n starts at n * 0.1 s; 0.35 waits for the frame starting at 0.4.
-  std::vector<std::string> want = {"0:hook", "3:M down", "3:text Ada", "4:backspaces 2",
-                                   "5:M up"};
+  std::vector<std::string> want = {"0:hook", "3:M down", "3:text Ada", "4:backspaces 2", "5:M up"};
   EXPECT_EQ(watcher->seen, want);
   EXPECT_EQ(engine.input.moveAxis, Vec2(1, -1));  // sticks hold until changed
   EXPECT_FALSE(engine.input.GetKey(Key::M));

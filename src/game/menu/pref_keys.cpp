@@ -26,9 +26,12 @@ const PrefKey* FindPrefKey(std::string_view name) {
 
 std::string_view PrefTypeName(PrefType t) {
   switch (t) {
-    case PrefType::Int: return "int";
-    case PrefType::Float: return "float";
-    case PrefType::String: return "string";
+    case PrefType::Int:
+      return "int";
+    case PrefType::Float:
+      return "float";
+    case PrefType::String:
+      return "string";
   }
   return "?";
 }
@@ -51,8 +54,8 @@ Result<PrefAssignment> ParsePrefAssignment(std::string_view text) {
       int v = 0;
       auto [end, ec] = std::from_chars(first, last, v);
       if (raw.empty() || ec == std::errc::invalid_argument || end != last)
-        return Error{"'" + shown + "': " + std::string(name) +
-                     " holds a whole number (e.g. " + std::string(name) + "=1)"};
+        return Error{"'" + shown + "': " + std::string(name) + " holds a whole number (e.g. " +
+                     std::string(name) + "=1)"};
       if (ec == std::errc::result_out_of_range)
         return Error{"'" + shown + "': " + std::string(name) + " holds a 32-bit whole number"};
       return PrefAssignment{std::string(name), PrefStore::Value(v)};

@@ -33,12 +33,12 @@ inline constexpr std::string_view kMaxCount = "MaxCount";
 }  // namespace pref
 
 inline constexpr PrefKey kPrefKeys[] = {
-    {pref::kGold, PrefType::Float},          {pref::kName, PrefType::String},
-    {pref::kRedTeamCount, PrefType::Int},    {pref::kBlueTeamCount, PrefType::Int},
-    {pref::kSoundActive, PrefType::Int},     {pref::kSoundValue, PrefType::Float},
-    {pref::kJoystickActive, PrefType::Int},  {pref::kNumberHook, PrefType::Int},
-    {pref::kNumberChein, PrefType::Int},     {pref::kGameTime, PrefType::Int},
-    {pref::kGameKill, PrefType::Int},        {pref::kTimerGame, PrefType::Float},
+    {pref::kGold, PrefType::Float},         {pref::kName, PrefType::String},
+    {pref::kRedTeamCount, PrefType::Int},   {pref::kBlueTeamCount, PrefType::Int},
+    {pref::kSoundActive, PrefType::Int},    {pref::kSoundValue, PrefType::Float},
+    {pref::kJoystickActive, PrefType::Int}, {pref::kNumberHook, PrefType::Int},
+    {pref::kNumberChein, PrefType::Int},    {pref::kGameTime, PrefType::Int},
+    {pref::kGameKill, PrefType::Int},       {pref::kTimerGame, PrefType::Float},
     {pref::kMaxCount, PrefType::Int},
 };
 
