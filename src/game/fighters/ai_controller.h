@@ -1,0 +1,65 @@
+#pragma once
+// A computer-controlled fighter of either team: the shared combat operations
+// with the bot's own rules (random upgrades, no feedback, stays alive once the
+// match is over), its caught state, and its wandering and throwing. Relies on
+// its own rigid body, capsule collider and navigation agent, and on the
+// scene's GameController.
+#include <cstdint>
+
+#include "engine/physics/physics.h"
+#include "game/fighters/fighter.h"
+
+namespace hl {
+
+class NavMeshAgent;
+class WorldText;
+
+class AiController : public Fighter {
+ public:
+  HL_COMPONENT(AiController)
+  void OnStart() override;
+  void OnFrame() override;
+  void DumpFields(FieldWriter& out) const override;
+
+  void Hithook(int i) override;
+  void SetKill(int dead) override;
+  void ChecGold() override;
+
+  // Toggles the caught state; while caught the bot is kinematic and its
+  // agent and capsule are off.
+  void YouInHookOrNo();
+  bool GetCommand() const { return RedCommand; }
+  // Picks a new wander destination on the ground half the bot stands on.
+  void SpawnRandomPos();
+
+  // Fields the base does not hold, in the order the bot declares them.
+  uint32_t LayerMask = kDefaultRaycastLayers;
+  Vec3 NewPos;
+  bool GoMove = true;
+  Ref<Transform> target;
+  bool HookAttack = false;
+  bool RedCommand = false;
+  bool BlueCommand = false;
+  float ReloadingHook = 0;
+  Ref<CapsuleCollider> ColliderThis;
+  Ref<NavMeshAgent> Agent;
+  Ref<Rigidbody> rb;
+  bool YouInHook = false;
+  RaycastHit hit;
+  Ref<WorldText> TextCanvasLevel;
+
+ protected:
+  bool SurvivesAtZero() const override;
+  void SwitchOffBody() override;
+  void LeaveRoster() override;
+  void Revive() override;
+  bool HealsWhileDead() const override { return false; }
+  ParticleEffect* HealEffect() override;
+  void OnLevelReached() override;
+  void OnLevelSet() override;
+
+ private:
+  void SetHookStats();
+};
+
+}  // namespace hl

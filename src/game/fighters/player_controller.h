@@ -1,0 +1,104 @@
+#pragma once
+// The fighter the human steers: its combat operations with the player's own
+// feedback (haptics, HUD animations, kill sounds), its skill and gold upgrade
+// buttons, and its controls. Always on the red team. Relies on the scene's
+// GameController and, for pulses, on the VibrationController.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/fighters/fighter.h"
+#include "game/services/singleton.h"
+
+namespace hl {
+
+class AudioSource;
+struct AudioClip;
+class Button;
+class Joystick;
+
+class PlayerController : public Singleton<PlayerController, Fighter> {
+ public:
+  HL_COMPONENT(PlayerController)
+  void OnStart() override;
+  void OnFrame() override;
+  void DumpFields(FieldWriter& out) const override;
+
+  void Hithook(int i) override;
+  void SetKill(int dead) override;
+  void ChecGold() override;
+  // Throws the hook; the hook button's click handler.
+  void HookClickButton();
+
+  // Fields the base does not hold, in the order the player declares them.
+  Ref<GameObject> Sun;
+  float Speed = 0;
+  Ref<Joystick> Joystick_1;
+  Ref<Joystick> Joystick_2;
+  Ref<GameObject> ArroyHook;
+  Ref<GameObject> JoystickIcon;
+  Ref<Button> ButtonHook;
+  Ref<Text> KDHOOkTExt;
+  Ref<Text> KdhookText_2;
+  Ref<Image> BakkGroundHookTimer;
+  Ref<Image> BarLevels;
+  Ref<Text> LevelsText;
+  Ref<Button> ScaleButton;
+  Ref<Button> SpeedButton;
+  Ref<Button> DistansButton;
+  int ScaleLevel = 0;
+  int SpeedLevel = 0;
+  int DistansLevel = 0;
+  Ref<Text> ScaleLevelText;
+  Ref<Text> SpeedLevelText;
+  Ref<Text> DistansLevelText;
+  float CKhook = 0;
+  float HookAttackActive = 0;
+  int SkillCount = 0;
+  Ref<Button> SpeedMoveButton;
+  Ref<Button> HealeSetButton;
+  Ref<Button> WampirizmButton;
+  Ref<Button> DamageButton;
+  Ref<Button> RegenerationButton;
+  Ref<Button> BleedingButton;
+  Ref<Text> SpeedMoveLevelText;
+  Ref<Text> HealeSetLevelText;
+  Ref<Text> WampirizmLevelText;
+  Ref<Text> DamageLevelText;
+  Ref<Text> RegenerationLevelText;
+  Ref<Text> BleedingLevelText;
+  Ref<Text> GoldText;
+  int JoystickActive = 1;
+  Ref<AudioSource> Audio;
+  std::vector<std::shared_ptr<const AudioClip>> Clips;
+  int CountKillSound = 0;
+
+ protected:
+  void LeaveRoster() override;
+  void AfterDeath() override;
+  void Revive() override;
+  bool HealsWhileDead() const override { return true; }
+  ParticleEffect* HealEffect() override;
+  void OnExperience() override;
+  void OnLevelReached() override;
+  void OnLevelSet() override;
+
+ private:
+  void ButtonActive();
+  void HookActive();
+  void PlayKillSound();
+  void TweenExperienceBar();
+
+  void SetSpeedHook();
+  void SetDistansHook();
+  void SetScaleHook();
+  void SetSpeedMove();
+  void SetHealeBar();
+  void SetWampirizm();
+  void SetDamageSkill();
+  void SetRegeneration();
+  void SetBleeding();
+  void DeactiveateButtonSkill();
+};
+
+}  // namespace hl
