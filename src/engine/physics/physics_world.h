@@ -1,0 +1,68 @@
+#pragma once
+// The scene's physics world (Bullet underneath, kept out of this header).
+// Colliders and rigid bodies register themselves while they are active and
+// enabled. Each physics step it pushes game-written transforms to the
+// simulation, steps it, writes moved bodies back, then delivers trigger-enter
+// and contact-begin callbacks for what began touching in that step, to the
+// components of both objects.
+//
+// Which pairs are tested: every pair whose layers collide, except two static
+// solid colliders, two colliders of the same body, and pairs switched off by
+// IgnoreCollision. Unlike plain Bullet, kinematic bodies report contacts with
+// static colliders and with each other (chain links meeting walls), and
+// triggers report static colliders (a hook head meeting a pole).
+// A pair reports again only after it has stopped touching for a step.
+// Colliders made during a step report from the next step on.
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/physics.h"
+#include "engine/scene.h"
+
+namespace hl {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public SceneSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  void OnSceneReady() override;
+  void Step(float dt) override;
+
+  // The layer matrix; all layers collide by default.
+  void SetLayerCollision(int a, int b, bool collide);
+  bool GetLayerCollision(int a, int b) const;
+
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool IsIgnoringCollision(const Collider& a, const Collider& b) const;
+
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
+               uint32_t layerMask = kDefaultRaycastLayers) const;
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(Vec3 g);
+
+  Scene& scene() const { return *scene_; }
+  // Colliders and bodies currently in the simulation.
+  int colliderCount() const;
+  int bodyCount() const;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  struct Impl;
+  void Attach(Collider& c);
+  void Detach(Collider& c);
+  void Forget(Collider& c);  // destroyed: drop what was kept about it
+  void Attach(Rigidbody& rb);
+  void Detach(Rigidbody& rb);
+  void RefreshBody(Rigidbody& rb);  // kinematic, gravity or velocity changed
+
+  Scene* scene_;
+  Vec3 gravity_{0, -9.81f, 0};
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hl

@@ -1,0 +1,16 @@
+#pragma once
+// A sphere; its radius scales with the largest axis of the lossy scale.
+#include "engine/physics/collider.h"
+
+namespace hl {
+
+class SphereCollider : public Collider {
+ public:
+  HL_COMPONENT(SphereCollider)
+  void DumpFields(FieldWriter& out) const override;
+  ColliderShape shape() const override;
+
+  float radius = 0.5f;
+};
+
+}  // namespace hl

@@ -1,0 +1,96 @@
+// Ray casts: masks, lengths, triggers, disabled colliders and what a hit on a
+// body reports.
+#include "physics_fixture.h"
+
+namespace hl::test {
+namespace {
+
+constexpr int kGroundLayer = 8;
+constexpr int kFighterLayer = 9;
+
+TEST_F(PhysicsTest, DownwardRayFindsTheGroundsTagWithinItsMask) {
+  GameObject& left = Box("LeftGround", {-5, -0.5f, 0}, {10, 1, 10});
+  GameObject& right = Box("RightGround", {5, -0.5f, 0}, {10, 1, 10}, "RightGround");
+  left.layer = right.layer = kGroundLayer;
+  // A fighter stands on the right half; the ray starts inside its capsule.
+  GameObject& fighter = engine.CreateObject("Fighter");
+  fighter.layer = kFighterLayer;
+  fighter.transform().SetPosition({6, 1, 2});
+  fighter.AddComponent<CapsuleCollider>();
+  fighter.AddComponent<Rigidbody>().SetKinematic(true);
+  engine.Frame(0.02f);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast(scene(), {6, 1, 2}, -fighter.transform().up(), hit, INFINITY,
+                      LayerBit(kGroundLayer)));
+  EXPECT_EQ(hit.gameObject, &right);
+  EXPECT_TRUE(hit.gameObject->CompareTag("RightGround"));
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+  EXPECT_NEAR(hit.distance, 1, 1e-3f);
+  EXPECT_LT(Angle(hit.normal, Vec3::Up()), 0.1f);
+  EXPECT_EQ(hit.transform, &right.transform());
+
+  // With every layer: a ray from inside the capsule does not hit the capsule.
+  ASSERT_TRUE(Raycast(scene(), {6, 1, 2}, Vec3::Down(), hit, INFINITY, kAllLayers));
+  EXPECT_EQ(hit.gameObject, &right);
+  // The same ray without the ground's layer finds nothing.
+  EXPECT_FALSE(Raycast(scene(), {6, 1, 2}, Vec3::Down(), hit, INFINITY, ~LayerBit(kGroundLayer)));
+  EXPECT_EQ(hit.collider, nullptr);
+  // From the left half it finds the other ground.
+  ASSERT_TRUE(Raycast(scene(), {-3, 5, 0}, Vec3::Down(), hit));
+  EXPECT_EQ(hit.gameObject, &left);
+}
+
+TEST_F(PhysicsTest, RayLengthsTriggersAndDisabledColliders) {
+  GameObject& blocker = Box("Blocker", {0, 0, 5}, {2, 2, 1});
+  RaycastHit hit;
+  // Ends 0.5 short of the face at z = 4.5.
+  EXPECT_FALSE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit, 4.0f));
+  ASSERT_TRUE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit, 4.6f));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_LT(Angle(hit.normal, Vec3::Back()), 0.1f);
+  // The direction need not be unit length; bad input hits nothing.
+  EXPECT_TRUE(Raycast(scene(), {0, 0, 0}, Vec3{0, 0, 10}, hit));
+  EXPECT_FALSE(Raycast(scene(), {0, 0, 0}, Vec3::Zero(), hit));
+  EXPECT_FALSE(Raycast(scene(), {0, 0, 0}, Vec3{0, NAN, 1}, hit));
+  EXPECT_FALSE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit, 0.0f));
+  EXPECT_FALSE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit, -1.0f));
+  // Far away along an unlimited ray.
+  Box("Far", {0, 0, 3000}, {2, 2, 2});
+  EXPECT_FALSE(Raycast(scene(), {0, 0, 0}, Vec3::Back(), hit));
+  blocker.GetComponent<BoxCollider>()->SetEnabled(false);
+  ASSERT_TRUE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit));
+  EXPECT_EQ(hit.gameObject->name, "Far");
+  EXPECT_NEAR(hit.distance, 2999, 0.01f);
+  blocker.GetComponent<BoxCollider>()->SetEnabled(true);
+  ASSERT_TRUE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit));
+  EXPECT_EQ(hit.gameObject, &blocker);
+  // A trigger in front is looked through; a layer outside the default mask too.
+  GameObject& zone = Box("Zone", {0, 0, 2}, {2, 2, 1});
+  zone.GetComponent<BoxCollider>()->isTrigger = true;
+  GameObject& glass = Box("Glass", {0, 0, 3}, {2, 2, 0.2f});
+  glass.layer = kIgnoreRaycastLayer;
+  engine.Frame(0.02f);
+  ASSERT_TRUE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit));
+  EXPECT_EQ(hit.gameObject, &blocker);
+}
+
+TEST_F(PhysicsTest, HitOnAChildColliderReportsTheBodysTransform) {
+  GameObject& fighter = engine.CreateObject("Fighter");
+  fighter.transform().SetPosition({0, 1, 5});
+  fighter.AddComponent<Rigidbody>().SetKinematic(true);
+  GameObject& shield = engine.CreateObject("Shield", &fighter.transform());
+  shield.transform().SetLocalPosition({0, 0, -1});
+  shield.AddComponent<BoxCollider>().size = {1, 1, 0.2f};
+  engine.Frame(0.02f);
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast(scene(), {0, 1, 0}, Vec3::Forward(), hit));
+  EXPECT_EQ(hit.collider, shield.GetComponent<Collider>());
+  EXPECT_EQ(hit.gameObject, &shield);
+  EXPECT_EQ(hit.transform, &fighter.transform());
+  EXPECT_EQ(hit.collider->attachedRigidbody(), fighter.GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit.distance, 3.9f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace hl::test
