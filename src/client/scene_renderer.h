@@ -1,0 +1,79 @@
+#pragma once
+// The 3D view: lit, instanced primitive meshes for every MeshRenderer, then
+// camera-facing ribbons for LineRenderers and billboards for particles, seen
+// from Camera::Main. Uses only what OpenGL ES 3.0 also has (GLSL 330 core /
+// 300 es, VAOs, instanced draws). Needs a current GL context.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "client/gl_math.h"
+#include "client/meshes.h"
+#include "client/particles.h"
+
+namespace hl {
+
+class Scene;
+
+// Where the 3D view put things on screen, for the overlays drawn after it
+// (world text, world canvases). Screen coordinates are window points, y down.
+struct RenderView {
+  bool valid = false;  // false when the scene has no camera
+  Mat4 viewProj;
+  Vec3 position, right, up, forward;
+  float nearClip = 0.3f;
+  float focal = 1;  // points per world unit at distance 1
+  Vec2 viewport;    // window size in points
+
+  // False behind the camera. `depth` is the distance along its forward axis.
+  bool Project(Vec3 world, Vec2& screen, float& depth) const;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Compiles the shaders and uploads the meshes; false with a message.
+  bool Init(std::string& error);
+  // Clears and draws into the current framebuffer (pixels), at game time `now`.
+  RenderView Render(Scene& scene, float now, int pixelWidth, int pixelHeight, Vec2 windowPoints);
+
+  int drawCalls() const { return drawCalls_; }
+  int instances() const { return instances_; }
+
+ private:
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float unlit;
+  };
+  struct Shape {
+    unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
+    int indexCount = 0;
+    std::vector<Instance> opaque, transparent;
+  };
+  struct FlatVertex {
+    float position[3];
+    float color[4];
+    float uv[2];  // -1..1 across a particle, 0 on lines
+  };
+
+  void DrawShapes(bool transparent);
+  void AddRibbon(const std::vector<Vec3>& points, float width, Color color, Vec3 eye);
+  void AddBillboard(const Particle& p, Vec3 right, Vec3 up);
+
+  unsigned meshProgram_ = 0, flatProgram_ = 0;
+  int uMeshViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+  int uFlatViewProj_ = -1;
+  std::array<Shape, 6> shapes_;
+  unsigned flatVao_ = 0, flatBuffer_ = 0;
+  std::vector<FlatVertex> flat_;
+  std::vector<Particle> particles_;
+  int drawCalls_ = 0, instances_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,61 @@
+#include "client/window.h"
+
+#include <SDL.h>
+
+namespace hl {
+
+Result<std::unique_ptr<Window>> Window::Open(const WindowSpec& spec) {
+  if (spec.width <= 0 || spec.height <= 0)
+    return Error{"the window size must be positive; pass --size WxH, e.g. --size 1280x720"};
+  // Touches are read as touches; mouse events made from them would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  std::unique_ptr<Window> w(new Window);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return Error{std::string("cannot open a window (") + SDL_GetError() +
+                 "): no display? run with --headless to play without a window"};
+  w->sdlStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= spec.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  w->window_ = SDL_CreateWindow("Hookline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                spec.width, spec.height, flags);
+  if (!w->window_)
+    return Error{std::string("cannot open a window (") + SDL_GetError() +
+                 "); run with --headless to play without a window"};
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_)
+    return Error{std::string("cannot get OpenGL 3.3 for the window (") + SDL_GetError() +
+                 "); update the graphics driver or run with --headless"};
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  // Adaptive vsync tears rather than stalls on a late frame; not every driver has it.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 Window::points() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::pixels(int& w, int& h) const {
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace hl

@@ -1,0 +1,40 @@
+#pragma once
+// The SDL window with its OpenGL 3.3 core context (resizable, high-DPI aware,
+// optionally desktop fullscreen, vsync adaptive where the driver has it).
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/result.h"
+
+struct SDL_Window;
+
+namespace hl {
+
+struct WindowSpec {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool hidden = false;  // for benchmarks: draws without showing
+};
+
+class Window {
+ public:
+  // Fails with one line naming the problem, e.g. no display.
+  static Result<std::unique_ptr<Window>> Open(const WindowSpec& spec);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  Vec2 points() const;                // size in window points
+  void pixels(int& w, int& h) const;  // drawable size in pixels
+  void Swap();
+  SDL_Window* sdl() const { return window_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool sdlStarted_ = false;
+};
+
+}  // namespace hl
