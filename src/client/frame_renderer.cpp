@@ -1,0 +1,102 @@
+#include "client/frame_renderer.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/engine.h"
+
+namespace hl {
+
+namespace {
+
+// Glyphs are rasterised once at this size and scaled for every text size;
+// large enough that big labels stay crisp.
+constexpr float kAtlasPixels = 48;
+
+ImFont* LoadFont(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fclose(f);
+  } else {
+    return nullptr;
+  }
+  ImFontConfig config;
+  config.OversampleH = 2;
+  config.OversampleV = 2;
+  return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), kAtlasPixels, &config);
+}
+
+std::string BoldPath(const std::string& regular) {
+  std::filesystem::path p(regular);
+  return (p.parent_path() / (p.stem().string() + "-Bold" + p.extension().string())).string();
+}
+
+}  // namespace
+
+FrameRenderer::FrameRenderer() : sprites_(SpriteSet::DefaultAssetsDir()) {}
+
+FrameRenderer::~FrameRenderer() {
+  if (backend_) ImGui_ImplOpenGL3_Shutdown();
+  if (imgui_) ImGui::DestroyContext();
+}
+
+std::string FrameRenderer::FontPath() {
+  if (const char* env = std::getenv("HOOKLINE_FONT"); env && *env) return env;
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+bool FrameRenderer::Init(std::string& error) {
+  if (!scene_.Init(error)) return false;
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  imgui_ = true;
+  ImGuiIO& io = ImGui::GetIO();
+  // Nothing goes into the working folder.
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+
+  std::string path = FontPath();
+  ImFont* regular = LoadFont(path);
+  ImFont* bold = regular ? LoadFont(BoldPath(path)) : nullptr;
+  if (!regular) {
+    std::fprintf(stderr, "hookline: font %s is missing; using the built-in font\n", path.c_str());
+    regular = io.Fonts->AddFontDefault();
+  }
+  painter_ = std::make_unique<UiPainter>(sprites_, regular, bold);
+
+  const char* glsl = epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es";
+  if (!ImGui_ImplOpenGL3_Init(glsl)) {
+    error = "the OpenGL 3 drawing of the interface could not start";
+    return false;
+  }
+  backend_ = true;
+  return true;
+}
+
+void FrameRenderer::Draw(Engine& engine, const CanvasLayout& layout, int pw, int ph, float dt) {
+  Vec2 points = layout.windowPoints;
+  RenderView view;
+  if (engine.hasScene()) view = scene_.Render(engine.scene(), engine.time.time, pw, ph, points);
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = {points.x, points.y};
+  io.DisplayFramebufferScale = {points.x > 0 ? pw / points.x : 1, points.y > 0 ? ph / points.y : 1};
+  io.DeltaTime = dt > 0 ? dt : 1.0f / 60;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  if (engine.hasScene()) {
+    painter_->DrawWorld(dl, engine.scene(), view, engine.time.time);
+    painter_->DrawScreen(dl, engine.scene(), points, layout.scale, engine.time.time);
+  }
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace hl

@@ -1,0 +1,42 @@
+#pragma once
+// Everything drawn in one frame: the 3D view, then the world overlays and the
+// screen canvases through Dear ImGui (its OpenGL 3 backend, DejaVu Sans in
+// its font atlas, or its built-in font when that file is missing). Owns the
+// ImGui context. Needs a current GL context for its whole life.
+#include <memory>
+#include <string>
+
+#include "client/canvas_layout.h"
+#include "client/scene_renderer.h"
+#include "client/sprite_set.h"
+#include "client/ui_painter.h"
+
+struct ImFont;
+
+namespace hl {
+
+class Engine;
+
+class FrameRenderer {
+ public:
+  FrameRenderer();
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // False with a message when the shaders cannot be built.
+  bool Init(std::string& error);
+  void Draw(Engine& engine, const CanvasLayout& layout, int pixelWidth, int pixelHeight, float dt);
+
+  const SceneRenderer& scene() const { return scene_; }
+  // The regular font's file, HOOKLINE_FONT when set.
+  static std::string FontPath();
+
+ private:
+  SceneRenderer scene_;
+  SpriteSet sprites_;
+  std::unique_ptr<UiPainter> painter_;
+  bool imgui_ = false, backend_ = false;
+};
+
+}  // namespace hl

@@ -1,0 +1,20 @@
+#pragma once
+// The built-in sprites, drawn procedurally so the game looks right before any
+// artwork exists: "circle", "ring", "arrow" (pointing up), "skull", "heart",
+// "star", "hook" and "chain". White with coverage in alpha, so an Image's
+// colour tints them.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace hl {
+
+struct SpriteBitmap {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // rows top first
+};
+
+// False for a name outside the built-in set.
+bool BuiltInSprite(std::string_view name, int size, SpriteBitmap& out);
+
+}  // namespace hl

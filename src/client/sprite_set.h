@@ -1,0 +1,35 @@
+#pragma once
+// Textures for Image::sprite names, made on first use: assets/sprites/<name>.png
+// when that file exists, else the built-in procedural picture of that name;
+// any other name (and "") draws a plain rectangle. Needs a current GL context.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace hl {
+
+struct SpriteTexture {
+  unsigned texture = 0;  // GL texture name
+  int width = 0, height = 0;
+};
+
+class SpriteSet {
+ public:
+  explicit SpriteSet(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+  ~SpriteSet();
+  SpriteSet(const SpriteSet&) = delete;
+  SpriteSet& operator=(const SpriteSet&) = delete;
+
+  // Null for a plain rectangle.
+  const SpriteTexture* Find(std::string_view name);
+
+  // HOOKLINE_ASSETS from the environment, else the source tree's assets folder.
+  static std::filesystem::path DefaultAssetsDir();
+
+ private:
+  std::filesystem::path assetsDir_;
+  std::map<std::string, SpriteTexture, std::less<>> cache_;  // texture 0: plain
+};
+
+}  // namespace hl

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the widget model (engine/ui) with Dear ImGui draw lists: the screen
+// canvases scaled from the 1280x720 reference canvas, and the world canvases
+// and WorldText labels of the 3D view as camera-facing overlays. Canvas y is
+// up; draw-list coordinates are window points with y down.
+#include <string_view>
+
+#include "client/scene_renderer.h"
+#include "engine/ui/rect_transform.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace hl {
+
+class Canvas;
+class Component;
+class Scene;
+class SpriteSet;
+
+class UiPainter {
+ public:
+  UiPainter(SpriteSet& sprites, ImFont* regular, ImFont* bold)
+      : sprites_(sprites), regular_(regular), bold_(bold ? bold : regular) {}
+
+  // `scale` is window points per canvas unit; `time` drives the caret blink.
+  void DrawScreen(ImDrawList& dl, Scene& scene, Vec2 windowPoints, float scale, float time);
+  // World canvases and world text, far ones first, after the 3D view.
+  void DrawWorld(ImDrawList& dl, Scene& scene, const RenderView& view, float time);
+
+  // Canvas units to window points: an offset and a scale per axis (y flips).
+  struct Mapping {
+    Vec2 origin;
+    float sx = 1, sy = 1;
+    Vec2 Map(Vec2 p) const { return {origin.x + p.x * sx, origin.y - p.y * sy}; }
+  };
+
+ private:
+  struct Box {
+    Vec2 min, max;  // window points, min is the top left
+    float w() const { return max.x - min.x; }
+    float h() const { return max.y - min.y; }
+  };
+
+  void DrawCanvas(ImDrawList& dl, const Canvas& canvas, const Mapping& m, float time);
+  void DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, float time);
+  void DrawSprite(ImDrawList& dl, std::string_view sprite, Box b, unsigned col, int fill,
+                  float amount, bool rounded);
+  void DrawLabel(ImDrawList& dl, std::string_view text, ImFont* font, float sizePx, Box b,
+                 int align, unsigned col);
+  static Box ToBox(const Rect& r, const Mapping& m);
+
+  SpriteSet& sprites_;
+  ImFont* regular_;
+  ImFont* bold_;
+};
+
+}  // namespace hl
