@@ -1,0 +1,55 @@
+#pragma once
+// Turns SDL events into the engine's input model. Mouse and touch drive the
+// pointer (presses, drags, the on-screen sticks); keyboard and pads map onto
+// the same stick values and keys:
+//   WASD / arrows / pad left stick or d-pad   moveAxis
+//   mouse with the right button held          aimAxis (direction from the window's centre)
+//   pad right stick                           aimAxis
+//   space / pad A                             hookPressed (and the Space key)
+//   escape / pad B or back                    Escape;  pad start: Return
+//   M, E, return, backspace                   their keys
+// While a text input has focus, letters and space are typing, not play.
+#include <cstdint>
+
+#include "client/canvas_layout.h"
+#include "engine/math.h"
+
+union SDL_Event;
+
+namespace hl {
+
+class Engine;
+class Gamepads;
+
+class InputMapper {
+ public:
+  // `pads` may be null (no controller support).
+  explicit InputMapper(Gamepads* pads, bool manageTextInput = true)
+      : pads_(pads), manageTextInput_(manageTextInput) {}
+
+  void Handle(const SDL_Event& e, Engine& engine, const CanvasLayout& layout);
+  // Once a frame before the engine's: the sticks from held keys, mouse aim and pads.
+  void Update(Engine& engine, const CanvasLayout& layout);
+
+  bool typing() const { return typing_; }
+
+ private:
+  void ReleaseAll(Engine& engine);
+  Vec2 KeyAxis() const;
+
+  Gamepads* pads_;
+  bool manageTextInput_;
+  bool typing_ = false;
+  bool textInputOn_ = true;  // SDL starts with text input on
+  // Held movement directions: left, right, down, up; from keys and from the d-pad.
+  bool keyDir_[4] = {}, padDir_[4] = {};
+  bool aiming_ = false;
+  Vec2 mouse_;  // window points
+  int64_t finger_ = -1;
+  bool hasFinger_ = false;
+  // Each source writes its stick only when its own value changes, so a value
+  // set by an input script stays until the player touches that control.
+  Vec2 lastKeyMove_, lastPadMove_, lastMouseAim_, lastPadAim_;
+};
+
+}  // namespace hl
