@@ -1,0 +1,132 @@
+#include "client/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace hl {
+
+namespace {
+constexpr int kChannels = 32;
+constexpr int kMaxChannels = 128;
+}  // namespace
+
+MixerAudio::~MixerAudio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+  }
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::Open() {
+  if (open_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "hookline: no audio device (%s); the game runs silent\n", SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::fprintf(stderr, "hookline: no audio device (%s); the game runs silent\n", Mix_GetError());
+    return false;
+  }
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  rate_ = freq, channels_ = channels, format_ = format;
+  Mix_AllocateChannels(kChannels);
+  owner_.assign(kChannels, nullptr);
+  open_ = true;
+  return true;
+}
+
+std::vector<uint8_t> MixerAudio::Convert(const AudioClip& clip, int rate, int channels,
+                                         uint16_t format) {
+  std::vector<float> in(clip.samples.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    float s = clip.samples[i];
+    in[i] = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  }
+  SDL_AudioCVT cvt;
+  if (in.empty() || clip.sampleRate <= 0 ||
+      SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.sampleRate, format,
+                        static_cast<Uint8>(channels), rate) < 0)
+    return {};
+  cvt.len = static_cast<int>(in.size() * sizeof(float));
+  std::vector<uint8_t> buf(static_cast<size_t>(cvt.len) * cvt.len_mult);
+  std::memcpy(buf.data(), in.data(), static_cast<size_t>(cvt.len));
+  cvt.buf = buf.data();
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return {};
+  buf.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  return buf;
+}
+
+Mix_Chunk* MixerAudio::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+  auto it = chunks_.find(clip.get());
+  if (it == chunks_.end()) {
+    Converted c;
+    c.clip = clip;
+    c.bytes = Convert(*clip, rate_, channels_, format_);
+    // The chunk points into `bytes`, which the map keeps in place.
+    it = chunks_.emplace(clip.get(), std::move(c)).first;
+    if (!it->second.bytes.empty())
+      it->second.chunk =
+          Mix_QuickLoad_RAW(it->second.bytes.data(), static_cast<Uint32>(it->second.bytes.size()));
+  }
+  return it->second.chunk;
+}
+
+int MixerAudio::ChannelOf(const AudioSource& source) const {
+  for (size_t ch = 0; ch < owner_.size(); ++ch)
+    if (owner_[ch] == &source) return static_cast<int>(ch);
+  return -1;
+}
+
+void MixerAudio::Play(AudioSource& source) {
+  if (!open_ || !source.clip) return;
+  Mix_Chunk* chunk = ChunkFor(source.clip);
+  if (!chunk) return;
+  // Playing again restarts the source's sound rather than layering it.
+  if (int ch = ChannelOf(source); ch >= 0) {
+    Mix_HaltChannel(ch);
+    owner_[static_cast<size_t>(ch)] = nullptr;
+  }
+  int ch = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
+  if (ch < 0 && static_cast<int>(owner_.size()) < kMaxChannels) {
+    int more = static_cast<int>(owner_.size()) * 2;
+    Mix_AllocateChannels(more);
+    owner_.resize(static_cast<size_t>(more), nullptr);
+    ch = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
+  }
+  if (ch < 0) return;  // every channel busy: this sound is dropped
+  owner_[static_cast<size_t>(ch)] = &source;
+  Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(source.volume()) * MIX_MAX_VOLUME)));
+}
+
+void MixerAudio::Stop(AudioSource& source) {
+  if (int ch = ChannelOf(source); ch >= 0) {
+    Mix_HaltChannel(ch);
+    owner_[static_cast<size_t>(ch)] = nullptr;
+  }
+}
+
+void MixerAudio::SetVolume(AudioSource& source, float volume) {
+  if (int ch = ChannelOf(source); ch >= 0)
+    Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+}
+
+bool MixerAudio::IsPlaying(const AudioSource& source) const {
+  int ch = ChannelOf(source);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void MixerAudio::Forget(AudioSource& source) {
+  Stop(source);
+}
+
+}  // namespace hl
