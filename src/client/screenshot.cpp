@@ -1,0 +1,46 @@
+#include "client/screenshot.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace hl {
+
+Result<void> CheckWritable(const std::string& path) {
+  if (path.empty()) return Error{"--screenshot needs a file name, e.g. --screenshot shot.png"};
+  std::error_code ec;
+  bool existed = std::filesystem::exists(path, ec);
+  if (existed && !std::filesystem::is_regular_file(path, ec))
+    return Error{"cannot write the screenshot " + path + ": it is not a file; choose another name"};
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f)
+    return Error{"cannot write the screenshot " + path + ": " + std::strerror(errno) +
+                 "; choose a writable folder"};
+  std::fclose(f);
+  if (!existed) std::filesystem::remove(path, ec);
+  return {};
+}
+
+Result<void> WriteScreenshot(const std::string& path, int w, int h) {
+  if (w <= 0 || h <= 0) return Error{"cannot take a screenshot of an empty window"};
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // OpenGL's rows start at the bottom; the window's alpha means nothing here.
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        rgb[(static_cast<size_t>(y) * w + x) * 3 + c] =
+            rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c];
+  if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3))
+    return Error{"cannot write the screenshot " + path + "; check the folder and free space"};
+  return {};
+}
+
+}  // namespace hl
