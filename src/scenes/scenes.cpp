@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 
 #include "engine/engine.h"
+#include "scenes/client_fixture.h"
 
 namespace hl {
 
@@ -9,6 +10,7 @@ namespace {
 constexpr SceneInfo kScenes[] = {
     {0, "menu", BuildMenuScene},
     {1, "match", BuildMatchScene},
+    {101, "client fixture", BuildClientFixture},
 };
 
 }  // namespace
