@@ -1,0 +1,231 @@
+// Nav mesh bake and agents on a small arena: a floor split by a strip of
+// water, and a pole on the right half.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/cylinder_collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace hl {
+namespace {
+
+constexpr float kPoleRadius = 0.5f;
+constexpr float kAgentRadius = 0.5f;  // the nav mesh default
+const Vec3 kPole{5, 1, 0};
+constexpr float kWaterEdge = 1;  // the water covers -1 < x < 1
+
+float Flat(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// The match arena in small: ground, water strip and pole as static colliders.
+void BuildArena(Scene& scene) {
+  Engine& engine = scene.engine();
+  GameObject& ground = engine.CreateObject("Ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  auto& g = ground.AddComponent<BoxCollider>();
+  g.size = {24, 1, 20};
+  g.nav = NavRole::Walkable;
+  GameObject& water = engine.CreateObject("Water");
+  auto& w = water.AddComponent<BoxCollider>();
+  w.size = {2 * kWaterEdge, 0.1f, 20};
+  w.isTrigger = true;
+  w.nav = NavRole::Obstacle;
+  GameObject& pole = engine.CreateObject("Pole");
+  pole.tag = "Cylinder";
+  pole.transform().SetPosition(kPole);
+  auto& p = pole.AddComponent<CylinderCollider>();
+  p.radius = kPoleRadius;
+  p.nav = NavRole::Obstacle;
+}
+
+struct NavTest : ::testing::Test {
+  Engine engine{1};
+  void SetUp() override {
+    engine.RegisterScene(0, BuildArena);
+    engine.LoadScene(0);
+  }
+  GameObject& Walker(Vec3 pos, bool body) {
+    GameObject& o = engine.CreateObject("Bot");
+    o.transform().SetPosition(pos);
+    o.AddComponent<CapsuleCollider>();
+    if (body) {
+      Rigidbody& rb = o.AddComponent<Rigidbody>();
+      rb.freezeRotationX = rb.freezeRotationZ = true;
+    }
+    o.AddComponent<NavMeshAgent>();
+    return o;
+  }
+  // Runs frames of 1/60 s, calling `each` after every one.
+  template <class F>
+  void Run(float seconds, F&& each) {
+    for (int i = 0, n = int(seconds * 60); i < n; ++i) {
+      engine.Frame(1 / 60.0f);
+      each();
+    }
+  }
+  void Run(float seconds) {
+    Run(seconds, [] {});
+  }
+};
+
+class AroundThePole : public NavTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AroundThePole, AgentReachesDestinationBehindThePole) {
+  GameObject& bot = Walker({2, 1, 0}, GetParam());
+  NavMeshAgent& agent = *bot.GetComponent<NavMeshAgent>();
+  Run(0.1f);  // settle on the ground
+  const Vec3 goal{8, 0.3f, 0};
+  ASSERT_TRUE(agent.SetDestination(goal));
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_GT(agent.remainingDistance(), 6.0f);  // the way round is longer than the line
+  float closest = 100;
+  Run(5.0f, [&] {
+    closest = std::min(closest, Flat(bot.transform().position(), kPole));
+    ASSERT_TRUE(bot.transform().position().IsFinite());
+  });
+  EXPECT_LT(Flat(bot.transform().position(), goal), 0.05f);
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_EQ(agent.remainingDistance(), 0);
+  EXPECT_GT(closest, kPoleRadius + kAgentRadius - 0.1f);
+  EXPECT_NEAR(bot.transform().position().y, 1.0f, 0.05f);  // its own height, not the goal's
+  EXPECT_LT(Flat(agent.destination(), goal), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, AroundThePole, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "dynamicBody" : "noBody"; });
+
+TEST_F(NavTest, AgentNeverCrossesTheWater) {
+  GameObject& bot = Walker({4, 1, 3}, true);
+  NavMeshAgent& agent = *bot.GetComponent<NavMeshAgent>();
+  Run(0.1f);
+  // The far side is on the mesh but out of reach: it walks to the shore.
+  ASSERT_TRUE(agent.SetDestination({-6, 0.3f, 0}));
+  float leftmost = 100;
+  Run(4.0f, [&] { leftmost = std::min(leftmost, bot.transform().position().x); });
+  EXPECT_GT(leftmost, kWaterEdge + kAgentRadius - 0.1f);
+  EXPECT_LT(bot.transform().position().x, kWaterEdge + kAgentRadius + 0.2f);  // it got there
+  EXPECT_FALSE(agent.hasPath());
+}
+
+TEST_F(NavTest, AgentTurnsToFaceWhereItWalksAtItsTurningSpeed) {
+  GameObject& bot = Walker({3, 1, -5}, false);
+  NavMeshAgent& agent = *bot.GetComponent<NavMeshAgent>();
+  ASSERT_TRUE(agent.SetDestination({10, 0, -5}));  // to its right; it faces +z
+  float lastYaw = bot.transform().rotation().Yaw();
+  float fastest = 0;
+  Run(1.0f, [&] {
+    float yaw = bot.transform().rotation().Yaw();
+    fastest = std::max(fastest, std::fabs(DeltaAngle(lastYaw, yaw)));
+    lastYaw = yaw;
+  });
+  EXPECT_LT(Angle(bot.transform().forward(), Vec3::Right()), 1.0f);
+  EXPECT_LE(fastest, agent.angularSpeed / 60 + 0.01f);
+  EXPECT_GT(bot.transform().position().x, 4.0f);  // and walked while turning
+}
+
+TEST_F(NavTest, DisabledAgentLeavesItsObjectAlone) {
+  GameObject& bot = Walker({2, 1, 4}, false);
+  NavMeshAgent& agent = *bot.GetComponent<NavMeshAgent>();
+  ASSERT_TRUE(agent.SetDestination({10, 0, 4}));
+  Run(0.5f);
+  agent.SetEnabled(false);
+  Vec3 stopped = bot.transform().position();
+  Quat facing = bot.transform().rotation();
+  EXPECT_GT(stopped.x, 2.2f);
+  Run(1.0f);
+  EXPECT_EQ(bot.transform().position(), stopped);
+  EXPECT_EQ(bot.transform().rotation(), facing);
+  EXPECT_FALSE(agent.SetDestination({10, 0, 0}));
+  // On again: the path is gone and it stands still until it is given one.
+  agent.SetEnabled(true);
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_LT(Flat(agent.destination(), {10, 0, 4}), 1e-3f);
+  Run(0.5f);
+  EXPECT_EQ(bot.transform().position(), stopped);
+  ASSERT_TRUE(agent.SetDestination({10, 0, 4}));
+  Run(3.0f);
+  EXPECT_LT(Flat(bot.transform().position(), {10, 0, 4}), 0.05f);
+}
+
+struct FieldLog : FieldWriter {
+  std::vector<std::pair<std::string, bool>> bools;
+  void Field(std::string_view n, bool v) override { bools.emplace_back(n, v); }
+  void Field(std::string_view, int) override {}
+  void Field(std::string_view, float) override {}
+  void Field(std::string_view, double) override {}
+  void Field(std::string_view, std::string_view) override {}
+  void Field(std::string_view, Vec3) override {}
+  void Field(std::string_view, Quat) override {}
+  void Field(std::string_view, Color) override {}
+  void Field(std::string_view, const std::vector<Vec3>&) override {}
+  void Field(std::string_view, const std::vector<std::string>&) override {}
+  void Object(std::string_view, const GameObject*) override {}
+  bool Get(std::string_view n) const {
+    for (auto& [name, v] : bools)
+      if (name == n) return v;
+    ADD_FAILURE() << "no field " << n;
+    return false;
+  }
+};
+
+TEST_F(NavTest, BadInputLeavesTheAgentWhereItIs) {
+  GameObject& bot = Walker({6, 1, 6}, true);
+  NavMeshAgent& agent = *bot.GetComponent<NavMeshAgent>();
+  Run(0.2f);
+  Vec3 at = bot.transform().position();
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_FALSE(agent.SetDestination({60, 0, 60}));  // far off the floor
+  EXPECT_FALSE(agent.SetDestination({NAN, 0, 0}));
+  EXPECT_FALSE(agent.SetDestination({0, 0, INFINITY}));
+  EXPECT_FALSE(agent.hasPath());
+  Run(0.5f);
+  EXPECT_LT(Flat(bot.transform().position(), at), 1e-4f);
+
+  // An agent standing in the middle of the water is off the mesh.
+  GameObject& lost = Walker({0, 1, 0}, false);
+  NavMeshAgent& lostAgent = *lost.GetComponent<NavMeshAgent>();
+  EXPECT_FALSE(lostAgent.isOnNavMesh());
+  EXPECT_FALSE(lostAgent.SetDestination({6, 0, 0}));
+  EXPECT_FALSE(lostAgent.Warp({0, 1, 5}));
+  Run(0.5f);
+  EXPECT_EQ(lost.transform().position(), Vec3(0, 1, 0));
+  FieldLog dump;
+  lostAgent.DumpFields(dump);
+  EXPECT_FALSE(dump.Get("isOnNavMesh"));
+  EXPECT_FALSE(dump.Get("hasPath"));
+  // Warped to the shore it walks again.
+  EXPECT_TRUE(lostAgent.Warp({1.6f, 1, 0}));
+  EXPECT_TRUE(lostAgent.SetDestination({6, 0, -4}));
+  Run(3.0f);
+  EXPECT_LT(Flat(lost.transform().position(), {6, 0, -4}), 0.05f);
+}
+
+TEST(NavMeshBake, SceneWithoutFloorHasNoMeshAndAgentsStay) {
+  Engine engine(1);
+  engine.RegisterScene(0, [](Scene& s) {
+    GameObject& o = s.engine().CreateObject("Bot");
+    o.transform().SetPosition({1, 1, 1});
+    o.AddComponent<NavMeshAgent>();
+    GameObject& box = s.engine().CreateObject("Crate");
+    box.AddComponent<BoxCollider>().nav = NavRole::Obstacle;
+  });
+  engine.LoadScene(0);
+  NavMeshAgent& agent = *engine.scene().FindObjectOfType<NavMeshAgent>();
+  EXPECT_FALSE(engine.scene().System<NavMesh>().ready());
+  EXPECT_FALSE(agent.SetDestination({2, 0, 2}));
+  EXPECT_FALSE(agent.isOnNavMesh());
+  engine.Frame(0.1f);
+  EXPECT_EQ(agent.transform().position(), Vec3(1, 1, 1));
+}
+
+}  // namespace
+}  // namespace hl
