@@ -1,22 +1,234 @@
 #include "game/fighters/ai_controller.h"
 
+#include "engine/engine.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/animator.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/world_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/match/game_controller.h"
+#include "game/services/format.h"
+#include "game/services/object_ref.h"
+#include "game/services/tags.h"
+
 namespace hl {
 
-void AiController::OnStart() {}
-void AiController::OnFrame() {}
-void AiController::DumpFields(FieldWriter& out) const {}
-void AiController::Hithook(int i) {}
-void AiController::SetKill(int dead) {}
-void AiController::ChecGold() {}
-void AiController::YouInHookOrNo() {}
-void AiController::SpawnRandomPos() {}
-bool AiController::SurvivesAtZero() const { return false; }
-void AiController::SwitchOffBody() {}
-void AiController::LeaveRoster() {}
-void AiController::Revive() {}
-ParticleEffect* AiController::HealEffect() { return nullptr; }
-void AiController::OnLevelReached() {}
-void AiController::OnLevelSet() {}
-void AiController::SetHookStats() {}
+void AiController::OnStart() {
+  MinHeal = MaxHeals;
+  rb = GetComponent<Rigidbody>();
+  ColliderThis = GetComponent<CapsuleCollider>();
+  Agent = GetComponent<NavMeshAgent>();
+  PosSpawn = transform().position();
+  ReloadingHook = static_cast<float>(engine().random.Range(0, 10));
+  GameController* gc = GameController::Instance();
+  if (RedCommand) {
+    if (gc) gc->SetRedCommand(&gameObject());
+    if (Image* bar = Bar.get()) bar->color = Color(1, 0, 0, 1);
+  } else {
+    if (gc) gc->SetBlueCommand(&gameObject());
+    if (Image* bar = Bar.get()) bar->color = Color(0, 0, 1, 1);
+  }
+  RefillBar();
+  if (WorldText* label = TextCanvasLevel.get()) label->text = IntText(levelCount);
+}
+
+void AiController::OnFrame() {
+  GameController* gc = GameController::Instance();
+  if (!gc || gc->Stay != GameController::StayGame::Game) return;
+  TurnBarToCamera();
+  if (Dead || gc->FinishGameActive) return;
+}
+
+void AiController::Hithook(int i) {
+  Gold += 10;
+  ChecGold();
+}
+
+void AiController::SetKill(int dead) {
+  if (dead == 1) {
+    KillCount += 1;
+    Gold += 50;
+  }
+  ChecGold();
+}
+
+void AiController::ChecGold() {
+  if (Gold < 100) return;
+  // One purchase per check, whatever is left over waits for the next change.
+  switch (engine().random.Range(0, 6)) {
+    case 0:
+      if (NavMeshAgent* agent = Agent.get()) agent->speed += 0.5f;
+      SpeedMoveLevel += 1;
+      break;
+    case 1:
+      HealseSetLevel += 1;
+      MaxHeals += 50;
+      MinHeal += 50;
+      RefillBar();
+      break;
+    case 2:
+      WampirizmLevel += 1;
+      break;
+    case 3:
+      DamageLevel += 1;
+      break;
+    case 4:
+      RegenerationLevel += 1;
+      if (RegenerationLevel == 1) StartRoutine("RegenHp", RegenHp());
+      break;
+    case 5:
+      BleedingLevel += 1;
+      break;
+  }
+  Gold -= 100;
+}
+
+void AiController::YouInHookOrNo() {
+  YouInHook = !YouInHook;
+  if (Dead) return;
+  if (Rigidbody* body = rb.get()) body->SetKinematic(YouInHook);
+  if (NavMeshAgent* agent = Agent.get()) agent->SetEnabled(!YouInHook);
+  if (CapsuleCollider* capsule = ColliderThis.get()) capsule->SetEnabled(!YouInHook);
+  SpawnRandomPos();
+}
+
+void AiController::SpawnRandomPos() {
+  if (Dead || YouInHook) return;
+  if (!Raycast(gameObject().scene(), transform().position(), -transform().up(), hit, INFINITY,
+               LayerMask)) {
+    GoMove = true;  // no ground below: try again on the next frame tick
+    return;
+  }
+  GoMove = false;
+  // Each half of the arena keeps its bots: they wander on the side they stand on.
+  bool right = hit.gameObject && hit.gameObject->CompareTag(kRightGroundTag);
+  Random& random = engine().random;
+  float x = right ? random.Range(3.5f, 12.0f) : random.Range(-10.0f, -1.0f);
+  float z = random.Range(-9.3f, 9.3f);
+  NewPos = {x, 0.3f, z};
+  if (NavMeshAgent* agent = Agent.get()) {
+    agent->SetEnabled(true);
+    agent->SetDestination(NewPos);
+  }
+}
+
+bool AiController::SurvivesAtZero() const {
+  GameController* gc = GameController::Instance();
+  return gc && gc->FinishGameActive;
+}
+
+void AiController::SwitchOffBody() {
+  if (Rigidbody* body = rb.get()) body->SetKinematic(true);
+  if (CapsuleCollider* capsule = ColliderThis.get()) capsule->SetEnabled(false);
+  if (NavMeshAgent* agent = Agent.get()) agent->SetEnabled(false);
+}
+
+void AiController::LeaveRoster() {
+  GameController* gc = GameController::Instance();
+  if (!gc) return;
+  if (RedCommand)
+    gc->DeletRedCommand(&gameObject());
+  else
+    gc->DeletBlueCommand(&gameObject());
+}
+
+void AiController::Revive() {
+  if (NavMeshAgent* agent = Agent.get()) agent->SetEnabled(false);
+  Dead = false;
+  transform().SetPosition(PosSpawn);
+  MinHeal = MaxHeals;
+  ReloadingHook = static_cast<float>(engine().random.Range(5, 10));
+  if (GameController* gc = GameController::Instance()) {
+    if (RedCommand)
+      gc->SetRedCommand(&gameObject());
+    else
+      gc->SetBlueCommand(&gameObject());
+  }
+  HookAttack = false;
+  GoMove = true;
+  if (Rigidbody* body = rb.get()) body->SetKinematic(false);
+  if (CapsuleCollider* capsule = ColliderThis.get()) capsule->SetEnabled(true);
+  if (Canvas* canvas = CanvasRotate.get()) canvas->SetEnabled(true);
+  RefillBar();
+  ShowIcon(IconLife);
+  HideCountdown();
+}
+
+ParticleEffect* AiController::HealEffect() {
+  if (!HealthEffect)
+    if (GameController* gc = GameController::Instance())
+      HealthEffect = CopyEffect(gc->EffectHealthAi);
+  return HealthEffect.get();
+}
+
+void AiController::OnLevelReached() {
+  if (ParticleEffect* fx = LevelUpEffect.get()) fx->Play();
+  levelCount += 1;
+  if (WorldText* label = TextCanvasLevel.get()) label->text = IntText(levelCount);
+}
+
+void AiController::OnLevelSet() { SetHookStats(); }
+
+void AiController::SetHookStats() {
+  switch (engine().random.Range(0, 3)) {
+    case 0: DistansHook += 10; break;
+    case 1: SpeedHook += 0.02f; break;
+    case 2: ScaleHook += 0.15f; break;
+  }
+}
+
+void AiController::DumpFields(FieldWriter& out) const {
+  out.Object("Anim", ObjectOf(Anim));
+  out.Field("LayerMask", static_cast<int>(LayerMask));
+  out.Field("NewPos", NewPos);
+  out.Field("GoMove", GoMove);
+  out.Object("target", ObjectOf(target));
+  out.Field("HookAttack", HookAttack);
+  out.Field("RedCommand", RedCommand);
+  out.Field("BlueCommand", BlueCommand);
+  out.Field("ReloadingHook", ReloadingHook);
+  out.Field("Dead", Dead);
+  out.Field("PosSpawn", PosSpawn);
+  out.Object("CanvasRotate", ObjectOf(CanvasRotate));
+  out.Object("Bar", ObjectOf(Bar));
+  out.Object("ColliderThis", ObjectOf(ColliderThis));
+  out.Object("Agent", ObjectOf(Agent));
+  out.Object("rb", ObjectOf(rb));
+  out.Field("YouInHook", YouInHook);
+  out.Field("KillCount", KillCount);
+  out.Field("DeadCount", DeadCount);
+  out.Field("Name", Name);
+  // The point only: the record's object may be gone by now.
+  out.Field("hit", hit.point);
+  out.Field("DistansHook", DistansHook);
+  out.Field("SpeedHook", SpeedHook);
+  out.Field("ScaleHook", ScaleHook);
+  out.Field("levelCount", levelCount);
+  out.Field("MaxCostLevel", MaxCostLevel);
+  out.Field("MinCostLevel", MinCostLevel);
+  out.Object("LevelUpEffect", ObjectOf(LevelUpEffect));
+  out.Object("TextCanvasLevel", ObjectOf(TextCanvasLevel));
+  out.Object("BarIcon", ObjectOf(BarIcon));
+  out.Field("IconLife", IconLife);
+  out.Field("IconDead", IconDead);
+  out.Object("TextDead", ObjectOf(TextDead));
+  out.Field("MaxHeals", MaxHeals);
+  out.Field("MinHeal", MinHeal);
+  out.Field("Damage", Damage);
+  out.Field("Gold", Gold);
+  out.Field("SpeedMoveLevel", SpeedMoveLevel);
+  out.Field("HealseSetLevel", HealseSetLevel);
+  out.Field("WampirizmLevel", WampirizmLevel);
+  out.Field("DamageLevel", DamageLevel);
+  out.Field("RegenerationLevel", RegenerationLevel);
+  out.Field("BleedingLevel", BleedingLevel);
+  out.Field("CountSetBleeding", CountSetBleeding);
+  out.Object("HealthEffect", ObjectOf(HealthEffect));
+  out.Object("Blood", ObjectOf(Blood));
+}
 
 }  // namespace hl

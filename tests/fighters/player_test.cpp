@@ -1,0 +1,284 @@
+// The player's own side: set-up, hook skills and the skill container, gold
+// upgrade buttons, kill sounds and haptic pulses.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/prefs.h"
+#include "engine/ui/ui.h"
+#include "fixtures/fighter_fixture_scene.h"
+
+using namespace hl;
+using namespace hl::fixture;
+
+namespace {
+
+const char* kGoldButtons[] = {"SpeedMoveButton", "HealeSetButton",     "WampirizmButton",
+                              "DamageButton",    "RegenerationButton", "BleedingButton"};
+
+std::vector<bool> GoldButtonsInteractable(const PlayerController& p) {
+  std::vector<bool> out;
+  for (const Ref<Button>* b : {&p.SpeedMoveButton, &p.HealeSetButton, &p.WampirizmButton,
+                               &p.DamageButton, &p.RegenerationButton, &p.BleedingButton})
+    out.push_back((*b)->interactable);
+  return out;
+}
+
+std::vector<std::string> PlayedClips(const RecordingAudio& audio) {
+  std::vector<std::string> out;
+  for (const auto& e : audio.events)
+    if (e.what == "play") out.push_back(e.clip);
+  return out;
+}
+
+}  // namespace
+
+TEST(PlayerSetUp, JoinsRedShowsLevelAndGoldAndPicksTheControl) {
+  struct Case {
+    int storedMode;  // -1: nothing stored
+    bool aimShown, buttonShown;
+  };
+  for (Case c : {Case{-1, true, false}, Case{1, true, false}, Case{0, false, true}}) {
+    SCOPED_TRACE(c.storedMode);
+    FighterWorld w;
+    if (c.storedMode >= 0) w.engine.prefs().SetInt("JoystickActive", c.storedMode);
+    w.engine.prefs().SetString("Name", "Ada");
+    w.Run(0.1f);
+    PlayerController& p = *w.made.player;
+    EXPECT_EQ(p.Name, "Ada");
+    EXPECT_FLOAT_EQ(p.MinHeal, 300);
+    EXPECT_EQ(p.LevelsText->text, "1");
+    EXPECT_EQ(p.GoldText->text, "0");
+    EXPECT_EQ(GoldButtonsInteractable(p), std::vector<bool>(6, false));
+    EXPECT_EQ(p.Joystick_2->gameObject().activeSelf(), c.aimShown);
+    EXPECT_EQ(p.ButtonHook->gameObject().activeSelf(), c.buttonShown);
+    ASSERT_FALSE(w.made.gc->RedCommand.empty());
+    EXPECT_EQ(w.made.gc->RedCommand.front().get(), &p.gameObject());
+    EXPECT_EQ(p.PosSpawn, PlayerSpawn());
+  }
+}
+
+TEST(PlayerSetUp, NameDefaultsWhenNothingIsStored) {
+  FighterWorld w;
+  w.Run(0.1f);
+  EXPECT_EQ(w.made.player->Name, "Name");
+}
+
+TEST(PlayerSkills, ContainerStaysOpenWhilePointsRemain) {
+  FighterWorld w;
+  w.Run(0.1f);
+  PlayerController& p = *w.made.player;
+  GameController& gc = *w.made.gc;
+  Scene& scene = w.engine.scene();
+  const float closed = 600, open = 600 - 83.5f;
+  auto containerX = [&] { return gc.ContainerSkill->transform().localPosition().x; };
+  EXPECT_FLOAT_EQ(gc.StartPosSkillContainer, closed);
+
+  p.LevelUp(100);
+  p.LevelUp(200);
+  ASSERT_EQ(p.SkillCount, 2);
+  w.Run(1.05f);
+  EXPECT_FLOAT_EQ(containerX(), open);
+  EXPECT_TRUE(gc.GridSkill->activeSelf());
+  EXPECT_TRUE(p.Sun->activeSelf());
+  EXPECT_TRUE(p.ScaleButton->interactable && p.DistansButton->interactable &&
+              p.SpeedButton->interactable);
+
+  ASSERT_TRUE(ui::Click(scene, "ScaleButton"));
+  w.Run(1.05f);
+  EXPECT_EQ(p.SkillCount, 1);
+  EXPECT_FLOAT_EQ(containerX(), open);
+  EXPECT_TRUE(gc.GridSkill->activeSelf());
+  EXPECT_TRUE(p.Sun->activeSelf());
+
+  ASSERT_TRUE(ui::Click(scene, "DistansButton"));
+  EXPECT_EQ(p.SkillCount, 0);
+  EXPECT_FALSE(p.ScaleButton->interactable || p.DistansButton->interactable ||
+               p.SpeedButton->interactable);
+  EXPECT_FALSE(p.Sun->activeSelf());
+  w.Run(1.05f);
+  EXPECT_FLOAT_EQ(containerX(), closed);
+  EXPECT_FALSE(gc.GridSkill->activeSelf());
+  // Without points the buttons take no presses.
+  EXPECT_FALSE(ui::Click(scene, "SpeedButton"));
+  EXPECT_EQ(p.SpeedLevel, 0);
+}
+
+TEST(PlayerSkills, EachHookSkillRaisesItsStatisticAndLabel) {
+  struct Case {
+    const char* button;
+    std::function<float(const PlayerController&)> stat;
+    float step;
+    std::function<const Text&(const PlayerController&)> label;
+  };
+  const Case cases[] = {
+      {"SpeedButton", [](auto& p) { return p.SpeedHook; }, 0.02f,
+       [](auto& p) -> const Text& { return *p.SpeedLevelText; }},
+      {"DistansButton", [](auto& p) { return static_cast<float>(p.DistansHook); }, 10,
+       [](auto& p) -> const Text& { return *p.DistansLevelText; }},
+      {"ScaleButton", [](auto& p) { return p.ScaleHook; }, 0.15f,
+       [](auto& p) -> const Text& { return *p.ScaleLevelText; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    FighterWorld w;
+    w.Run(0.1f);
+    PlayerController& p = *w.made.player;
+    p.LevelUp(100);
+    p.LevelUp(200);
+    float before = c.stat(p);
+    ASSERT_TRUE(ui::Click(w.engine.scene(), c.button));
+    ASSERT_TRUE(ui::Click(w.engine.scene(), c.button));
+    EXPECT_NEAR(c.stat(p), before + 2 * c.step, 1e-5);
+    EXPECT_EQ(c.label(p).text, "2");
+    EXPECT_EQ(p.SkillCount, 0);
+  }
+}
+
+TEST(PlayerGold, ButtonsFollowTheHundredGoldMark) {
+  for (int gold : {0, 99, 100, 250}) {
+    SCOPED_TRACE(gold);
+    FighterWorld w;
+    w.Run(0.1f);
+    PlayerController& p = *w.made.player;
+    p.Gold = gold;
+    p.ChecGold();
+    EXPECT_EQ(p.GoldText->text, std::to_string(gold));
+    EXPECT_EQ(GoldButtonsInteractable(p), std::vector<bool>(6, gold >= 100));
+  }
+}
+
+TEST(PlayerGold, EachPurchaseSpendsAHundredAndLocksTheButtonsAtZero) {
+  struct Case {
+    const char* button;
+    std::function<void(const PlayerController&)> check;
+  };
+  const Case cases[] = {
+      {"SpeedMoveButton",
+       [](const PlayerController& p) {
+         EXPECT_FLOAT_EQ(p.Speed, 3.5f);
+         EXPECT_FLOAT_EQ(p.SpeedMoveLevel, 1);
+         EXPECT_EQ(p.SpeedMoveLevelText->text, "1");
+       }},
+      {"HealeSetButton",
+       [](const PlayerController& p) {
+         EXPECT_FLOAT_EQ(p.MinHeal, 170);  // from 120 of 300
+         EXPECT_FLOAT_EQ(p.MaxHeals, 350);
+         EXPECT_FLOAT_EQ(p.Bar->fillAmount(), 170.0f / 350.0f);
+         EXPECT_EQ(p.HealeSetLevelText->text, "1");
+       }},
+      {"WampirizmButton",
+       [](const PlayerController& p) {
+         EXPECT_EQ(p.WampirizmLevel, 1);
+         EXPECT_EQ(p.WampirizmLevelText->text, "1");
+       }},
+      {"DamageButton",
+       [](const PlayerController& p) {
+         EXPECT_FLOAT_EQ(p.GetDamage(), 120);
+         EXPECT_EQ(p.DamageLevelText->text, "1");
+       }},
+      {"RegenerationButton",
+       [](const PlayerController& p) {
+         EXPECT_EQ(p.RegenerationLevel, 1);
+         EXPECT_EQ(p.RegenerationLevelText->text, "1");
+         EXPECT_EQ(p.engine().routines.CountNamed(&p, "RegenHp"), 1);
+       }},
+      {"BleedingButton",
+       [](const PlayerController& p) {
+         EXPECT_EQ(p.BleedingLevel, 1);
+         EXPECT_EQ(p.BleedingLevelText->text, "1");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    FighterWorld w;
+    w.Run(0.1f);
+    PlayerController& p = *w.made.player;
+    p.MinHeal = 120;
+    p.Gold = 100;
+    p.ChecGold();
+    ASSERT_EQ(GoldButtonsInteractable(p), std::vector<bool>(6, true));
+    ASSERT_TRUE(ui::Click(w.engine.scene(), c.button));
+    EXPECT_EQ(p.Gold, 0);
+    EXPECT_EQ(p.GoldText->text, "0");
+    EXPECT_EQ(GoldButtonsInteractable(p), std::vector<bool>(6, false));
+    c.check(p);
+    for (const char* other : kGoldButtons) EXPECT_FALSE(ui::Click(w.engine.scene(), other));
+  }
+}
+
+TEST(PlayerRewards, HitAndKillGoldWithTheGainLabel) {
+  FighterWorld w;
+  w.Run(0.1f);
+  PlayerController& p = *w.made.player;
+  Text& label = *w.made.gc->AnimGoldText;
+  p.Hithook(0);
+  EXPECT_EQ(p.Gold, 10);
+  EXPECT_EQ(label.text, "+10");
+  p.SetKill(1);
+  EXPECT_EQ(p.Gold, 60);
+  EXPECT_EQ(p.KillCount, 1);
+  EXPECT_EQ(label.text, "+50");
+  p.SetKill(0);
+  EXPECT_EQ(p.Gold, 60);
+  EXPECT_EQ(p.KillCount, 1);
+  EXPECT_EQ(p.GoldText->text, "60");
+}
+
+TEST(PlayerKillSound, StreakRepeatsTheLastClipAndRestartsAfterDeath) {
+  FighterWorld w;
+  w.Run(0.1f);
+  PlayerController& p = *w.made.player;
+  for (int i = 0; i < 4; ++i) p.SetKill(1);
+  EXPECT_EQ(PlayedClips(w.audio), (std::vector<std::string>{"kill0", "kill1", "kill2", "kill2"}));
+  p.SetDamage(1000);
+  p.SetKill(1);
+  EXPECT_EQ(PlayedClips(w.audio).back(), "kill0");
+}
+
+TEST(PlayerKillSound, SilentAndNotAdvancingWithSoundOff) {
+  FighterWorld w;
+  w.engine.prefs().SetInt("SoundActive", 0);
+  w.Run(0.1f);
+  PlayerController& p = *w.made.player;
+  p.SetKill(1);
+  p.SetKill(1);
+  EXPECT_TRUE(PlayedClips(w.audio).empty());
+  EXPECT_EQ(p.CountKillSound, 0);
+  EXPECT_EQ(p.Gold, 100);
+}
+
+TEST(Haptics, SelectionPerPlayerHitAndHeavyPerLevelAfterIt) {
+  FighterWorld w;
+  w.Run(0.1f);
+  PlayerController& p = *w.made.player;
+  AiController& victim = *w.made.blue[0];
+  // A damaging catch as the hook head runs it: damage, reward, experience.
+  auto catchBy = [&] {
+    p.Hithook(victim.SetDamage(p.GetDamage()));
+    p.LevelUp(100);
+  };
+  catchBy();
+  EXPECT_EQ(w.haptics.pulses, (std::vector<std::string>{"selection", "heavy"}));
+  catchBy();  // 100 of 200: no level
+  EXPECT_EQ(w.haptics.pulses, (std::vector<std::string>{"selection", "heavy", "selection"}));
+  // Several hits in one frame give several pulses.
+  p.Hithook(0);
+  p.Hithook(0);
+  EXPECT_EQ(w.haptics.pulses.size(), 5u);
+}
+
+TEST(Haptics, BotsNeverPulse) {
+  FighterWorld w;
+  w.Run(0.1f);
+  for (AiController* bot : {w.made.red[0], w.made.blue[0]}) {
+    bot->Hithook(0);
+    bot->LevelUp(100);
+    bot->SetKill(1);
+    bot->SetDamage(1000);
+  }
+  w.Run(0.5f);
+  EXPECT_TRUE(w.haptics.pulses.empty());
+}
