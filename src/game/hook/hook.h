@@ -1,0 +1,48 @@
+#pragma once
+// The hook head at the tip of a chain. Its trigger catches by tag: a bot
+// ("Enemy") or the player ("Player") is caught once, damaged if it is on the
+// other side, and dragged behind the head until the chain is gone; a pole
+// ("Cylinder") anchors the chain so that the chain leader hauls the thrower
+// there. When the chain leader destroys the head, the release restores what
+// it held and credits the thrower with a kill if the caught fighter has died.
+// Relies on every "Enemy" carrying an AiController.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "game/hook/hook_event_listener.h"
+
+namespace hl {
+
+class Hook : public Component {
+ public:
+  HL_COMPONENT(Hook)
+  void OnCreate() override;
+  void OnPhysicsStep() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnDestroy() override;
+  void DumpFields(FieldWriter& out) const override;
+
+  // Records the thrower and shows its hook skin.
+  void setOwnerTrans(Transform* owner);
+  // Drags `follower` after `prevNode` (the head).
+  void FollowHook(const Transform* prevNode, Transform* follower) const;
+
+  Ref<Transform> mTransform;
+  std::vector<Ref<Transform>> hookObjects;
+  float targetBondDamping = 10;
+  float targetBondDistance = 0.2f;
+  HookEventListener hookEventListener;
+  bool HookShot = false;
+  Ref<Transform> ownerTrans;
+  Ref<GameObject> HookShotObject;
+  std::vector<Ref<GameObject>> SkinHook;
+
+ private:
+  void CatchBot(Collider& other);
+  void CatchPlayer(Collider& other);
+  void Anchor();
+  void Release();
+};
+
+}  // namespace hl

@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces the chain leader and the hook head share.
+#include "engine/math.h"
+
+namespace hl {
+
+class Collider;
+class GameObject;
+class Transform;
+
+// The follow step of the kinematic chain: turns `node` about the vertical axis
+// towards `prev` and moves it to `distance` behind `prev`, keeping its own
+// height. `rate` is the interpolation factor (step time x damping), clamped to
+// 0..1, so with a rate of 1 the node snaps onto the line from `prev` through
+// its old place.
+void FollowStep(const Transform& prev, Transform& node, float distance, float rate);
+
+// The collider that stands for a fighter (or any thrower) in collision
+// switches: its capsule if it has one, else its first collider; null if none.
+Collider* BodyCollider(const GameObject& obj);
+
+// A stored skin number as an index into `count` skins: out-of-range numbers
+// (a stale or hand-edited preference) fall back to skin 0.
+int SkinIndex(int stored, int count);
+
+// Switches collisions between the two objects' body colliders off or back on;
+// does nothing when either has no collider.
+void IgnoreBodies(const GameObject& a, const GameObject& b, bool ignore);
+
+}  // namespace hl

@@ -1,0 +1,45 @@
+#include "game/hook/shoot_hook.h"
+
+#include <cassert>
+
+#include "game/hook/hook_leader.h"
+#include "game/services/object_ref.h"
+
+namespace hl {
+
+void ShootHook::OnCreate() {
+  mTransform = &transform();
+}
+
+void ShootHook::Hooook() {
+  Shooting(transform().rotation());
+}
+
+void ShootHook::Shooting(Quat hookRotation) {
+  if (hookLeaderObject) return;
+  const float now = engine().time.time;
+  if (now - shootTime < shootInterval) return;
+  assert(hookLeaderTemplate && "ShootHook needs a chain leader template");
+  if (!hookLeaderTemplate) return;
+  shootTime = now;
+
+  Transform& shootPoint = transform();
+  GameObject& leaderObject =
+      engine().Instantiate(hookLeaderTemplate, shootPoint.position(), hookRotation);
+  hookLeaderObject = &leaderObject;
+  HookLeader* leader = leaderObject.GetComponent<HookLeader>();
+  hookLeader = leader;
+  assert(leader && "the chain leader template carries a HookLeader");
+  if (leader) leader->Init(&shootPoint);
+}
+
+void ShootHook::DumpFields(FieldWriter& out) const {
+  out.Field("hookLeaderTemplate", hookLeaderTemplate.name);
+  out.Object("hookLeaderObject", hookLeaderObject.get());
+  out.Field("shootTime", shootTime);
+  out.Field("shootInterval", shootInterval);
+  out.Object("hookLeader", ObjectOf(hookLeader));
+  out.Object("mTransform", ObjectOf(mTransform));
+}
+
+}  // namespace hl

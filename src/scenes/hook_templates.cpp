@@ -1,0 +1,215 @@
+#include "scenes/hook_templates.h"
+
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/hook/hook.h"
+#include "game/hook/hook_leader.h"
+#include "game/hook/hook_node.h"
+#include "game/hook/shoot_hook.h"
+#include "game/services/tags.h"
+#include "scenes/layers.h"
+
+namespace hl {
+
+namespace {
+
+constexpr Color kSteel{0.62f, 0.65f, 0.70f};
+constexpr Color kDarkSteel{0.36f, 0.38f, 0.42f};
+constexpr Color kGold{1.0f, 0.78f, 0.22f};
+constexpr Color kRedGlow{1.0f, 0.18f, 0.12f};
+constexpr Color kDarkRed{0.45f, 0.06f, 0.05f};
+constexpr Color kFrost{0.45f, 0.9f, 1.0f};
+constexpr Color kEmerald{0.15f, 0.85f, 0.45f};
+
+// One drawn piece of a skin, in the skin's own space.
+MeshRenderer& Part(GameObject& skin, Primitive shape, Color color, Vec3 size, Vec3 offset = {},
+                   Quat rotation = {}, bool unlit = false) {
+  auto& mr = skin.AddComponent<MeshRenderer>();
+  mr.shape = shape;
+  mr.color = color;
+  mr.size = size;
+  mr.offset = offset;
+  mr.rotation = rotation;
+  mr.unlit = unlit;
+  return mr;
+}
+
+// Skins start switched off; the head or node switches on the one in use.
+GameObject& Skin(Scene& scene, GameObject& owner, const char* name) {
+  GameObject& skin = scene.CreateObject(name, &owner.transform());
+  skin.SetActive(false);
+  return skin;
+}
+
+Quat Yaw(float deg) {
+  return YawRotation(deg);
+}
+
+// The head faces back along the chain (its forward points at the thrower),
+// so every hook skin points its business end along -z.
+
+void ClassicHook(GameObject& s) {
+  Part(s, Primitive::Box, kSteel, {0.08f, 0.08f, 0.55f}, {0, 0, 0.08f});
+  Part(s, Primitive::ChainLink, kDarkSteel, {0.5f, 0.2f, 0.2f}, {0, 0, 0.42f},
+       AngleAxis(90, Vec3::Forward()));
+  // The bend and the point, drawn in the ground plane so the top view shows a J.
+  Part(s, Primitive::Box, kSteel, {0.3f, 0.08f, 0.08f}, {0.11f, 0, -0.2f});
+  Part(s, Primitive::Box, kSteel, {0.08f, 0.08f, 0.26f}, {0.24f, 0, -0.1f});
+  Part(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.14f}, {0.19f, 0, 0.0f}, Yaw(-40));
+  Part(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.14f}, {-0.06f, 0, -0.24f}, Yaw(50));
+}
+
+void GoldenTrident(GameObject& s) {
+  Part(s, Primitive::Box, kGold, {0.07f, 0.07f, 0.6f}, {0, 0, 0.12f});
+  Part(s, Primitive::Box, kGold, {0.5f, 0.07f, 0.07f}, {0, 0, -0.2f});
+  for (float x : {-0.22f, 0.0f, 0.22f}) {
+    Part(s, Primitive::Box, kGold, {0.06f, 0.06f, 0.26f}, {x, 0, -0.34f});
+    Part(s, Primitive::Box, {1.0f, 0.93f, 0.6f}, {0.09f, 0.06f, 0.09f}, {x, 0, -0.49f}, Yaw(45));
+  }
+  Part(s, Primitive::Sphere, kGold, {0.14f, 0.14f, 0.14f}, {0, 0, 0.42f});
+}
+
+void SpikedBall(GameObject& s) {
+  Part(s, Primitive::Sphere, kRedGlow, {0.42f, 0.42f, 0.42f}, {0, 0, -0.12f}, {}, true);
+  for (int i = 0; i < 8; ++i) {
+    const float deg = 22.5f + 45.0f * static_cast<float>(i);
+    const Quat turn = Yaw(deg);
+    Part(s, Primitive::Box, kDarkRed, {0.07f, 0.07f, 0.26f},
+         Vec3{0, 0, -0.12f} + turn.Forward() * 0.25f, turn);
+  }
+  Part(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.24f}, {0, 0, 0.2f});
+}
+
+void FrostClaw(GameObject& s) {
+  Part(s, Primitive::Box, kFrost, {0.12f, 0.08f, 0.3f}, {0, 0, 0.12f}, {}, true);
+  for (float side : {-1.0f, 0.0f, 1.0f}) {
+    const Quat splay = Yaw(side * 28);
+    Part(s, Primitive::Box, kFrost, {0.06f, 0.06f, 0.34f},
+         Vec3{0, 0, -0.04f} + splay * Vec3{0, 0, -0.16f}, splay, true);
+    const Quat hook = Yaw(side * 28 - (side == 0 ? 0 : side * 55));
+    Part(s, Primitive::Box, {0.85f, 0.98f, 1.0f}, {0.05f, 0.05f, 0.16f},
+         Vec3{0, 0, -0.04f} + splay * Vec3{0, 0, -0.33f} + hook * Vec3{0, 0, -0.06f}, hook, true);
+  }
+}
+
+// Chain skins: a node faces back along the chain, so links run along z.
+// Links lie flat so the top view shows rings.
+const Quat kFlat = AngleAxis(90, Vec3::Forward());
+
+void SteelLink(GameObject& s) {
+  Part(s, Primitive::ChainLink, kSteel, {0.4f, 0.2f, 0.34f}, {}, kFlat);
+}
+void GoldLink(GameObject& s) {
+  Part(s, Primitive::ChainLink, kGold, {0.6f, 0.27f, 0.38f}, {}, kFlat);
+}
+void RedBead(GameObject& s) {
+  Part(s, Primitive::Sphere, kRedGlow, {0.17f, 0.17f, 0.17f}, {}, {}, true);
+}
+void EmeraldBead(GameObject& s) {
+  Part(s, Primitive::Box, kEmerald, {0.15f, 0.1f, 0.15f}, {}, Yaw(45));
+  Part(s, Primitive::Box, kDarkSteel, {0.03f, 0.03f, 0.26f});
+}
+
+GameObject& BuildNode(Scene& scene) {
+  GameObject& o = scene.CreateObject("HookNode");
+  o.tag = std::string(Tags::hookNode);
+  o.layer = layer::Chain;
+  auto& body = o.AddComponent<Rigidbody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  auto& collider = o.AddComponent<SphereCollider>();
+  collider.radius = 0.09f;
+  auto& node = o.AddComponent<HookNode>();
+  using Build = void (*)(GameObject&);
+  const std::pair<const char*, Build> skins[kChainSkinCount] = {
+      {"ChainSteel", SteelLink},
+      {"ChainGold", GoldLink},
+      {"ChainRedGlow", RedBead},
+      {"ChainEmerald", EmeraldBead},
+  };
+  for (const auto& [name, build] : skins) {
+    GameObject& skin = Skin(scene, o, name);
+    build(skin);
+    node.Chein.emplace_back(&skin);
+  }
+  return o;
+}
+
+GameObject& BuildHead(Scene& scene) {
+  GameObject& o = scene.CreateObject("Hook");
+  o.layer = layer::Hook;
+  auto& body = o.AddComponent<Rigidbody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  auto& trigger = o.AddComponent<SphereCollider>();
+  trigger.isTrigger = true;
+  trigger.radius = 0.35f;
+  trigger.center = {0, 0, -0.1f};
+  auto& head = o.AddComponent<Hook>();
+  // Far enough behind the head that a caught fighter does not swallow it.
+  head.targetBondDistance = 0.75f;
+  head.targetBondDamping = 10;
+  using Build = void (*)(GameObject&);
+  const std::pair<const char*, Build> skins[kHookSkinCount] = {
+      {"HookClassic", ClassicHook},
+      {"HookTrident", GoldenTrident},
+      {"HookSpikedBall", SpikedBall},
+      {"HookFrostClaw", FrostClaw},
+  };
+  for (const auto& [name, build] : skins) {
+    GameObject& skin = Skin(scene, o, name);
+    build(skin);
+    head.SkinHook.emplace_back(&skin);
+  }
+  return o;
+}
+
+GameObject& BuildLeader(Scene& scene) {
+  GameObject& o = scene.CreateObject("HookLeader");
+  o.tag = std::string(Tags::hookLeader);
+  // A thin dark core line through the links, shown once the chain has length.
+  auto& line = o.AddComponent<LineRenderer>();
+  line.width = 0.04f;
+  line.color = {0.2f, 0.21f, 0.24f, 1};
+  line.SetEnabled(false);
+  auto& leader = o.AddComponent<HookLeader>();
+  leader.hookNodeTemplate = HookNodeTemplate();
+  leader.hookTemplate = HookHeadTemplate();
+  // About 34 links stay listed while the chain lays out (the update-order
+  // step recycles the rest), so 0.25 per link reaches some 9 units: well
+  // across half of the arena.
+  leader.bondDistance = 0.25f;
+  leader.maxNodes = 70;
+  leader.hookBondDistance = 0.3f;
+  // Taken back on every step, one link at a time: with the update-order step
+  // that brings a full chain home in about 0.6 s, slow enough for a caught
+  // fighter to keep up behind the head.
+  leader.takeBackInterval = 0;
+  leader.takeBackHookSpeed = 1;
+  return o;
+}
+
+}  // namespace
+
+Template HookNodeTemplate() {
+  return {"HookNode", BuildNode};
+}
+Template HookHeadTemplate() {
+  return {"Hook", BuildHead};
+}
+Template HookLeaderTemplate() {
+  return {"HookLeader", BuildLeader};
+}
+
+ShootHook& AddShootPoint(GameObject& fighter, Vec3 localPosition) {
+  GameObject& point = fighter.scene().CreateObject("ShootPoint", &fighter.transform());
+  point.transform().SetLocalPosition(localPosition);
+  point.transform().SetLocalRotation(YawRotation(180));
+  auto& launcher = point.AddComponent<ShootHook>();
+  launcher.hookLeaderTemplate = HookLeaderTemplate();
+  return launcher;
+}
+
+}  // namespace hl
