@@ -18,18 +18,24 @@ enum class Kind { Player, RedBot, BlueBot };
 
 std::string KindName(Kind k) {
   switch (k) {
-    case Kind::Player: return "player";
-    case Kind::RedBot: return "red bot";
-    case Kind::BlueBot: return "blue bot";
+    case Kind::Player:
+      return "player";
+    case Kind::RedBot:
+      return "red bot";
+    case Kind::BlueBot:
+      return "blue bot";
   }
   return "?";
 }
 
 Fighter* Pick(FighterWorld& w, Kind k) {
   switch (k) {
-    case Kind::Player: return w.made.player;
-    case Kind::RedBot: return w.made.red[0];
-    case Kind::BlueBot: return w.made.blue[0];
+    case Kind::Player:
+      return w.made.player;
+    case Kind::RedBot:
+      return w.made.red[0];
+    case Kind::BlueBot:
+      return w.made.blue[0];
   }
   return nullptr;
 }
@@ -39,7 +45,9 @@ bool InRoster(const std::vector<Ref<GameObject>>& roster, const Fighter* f) {
                      [f](const Ref<GameObject>& r) { return r.get() == &f->gameObject(); });
 }
 
-bool IsRed(Kind k) { return k != Kind::BlueBot; }
+bool IsRed(Kind k) {
+  return k != Kind::BlueBot;
+}
 
 const std::vector<Ref<GameObject>>& OwnRoster(FighterWorld& w, Kind k) {
   return IsRed(k) ? w.made.gc->RedCommand : w.made.gc->BlueCommand;
@@ -47,8 +55,8 @@ const std::vector<Ref<GameObject>>& OwnRoster(FighterWorld& w, Kind k) {
 
 // Sum of a bot's six gold upgrade levels.
 int Upgrades(const AiController& b) {
-  return static_cast<int>(b.SpeedMoveLevel) + b.HealseSetLevel + b.WampirizmLevel +
-         b.DamageLevel + b.RegenerationLevel + b.BleedingLevel;
+  return static_cast<int>(b.SpeedMoveLevel) + b.HealseSetLevel + b.WampirizmLevel + b.DamageLevel +
+         b.RegenerationLevel + b.BleedingLevel;
 }
 
 const Kind kAllKinds[] = {Kind::Player, Kind::RedBot, Kind::BlueBot};
@@ -499,7 +507,8 @@ TEST(FighterBar, BotsTakeTheirTeamColourAndBarsFaceTheCameraDuringPlay) {
   ASSERT_NE(cam, nullptr);
   Quat view = cam->transform().rotation();
   Fighter* fighters[] = {w.made.player, w.made.red[0], w.made.blue[0]};
-  for (Fighter* f : fighters) EXPECT_LT(Dot(f->CanvasRotate->transform().forward(), view * Vec3::Back()), 0.99f);
+  for (Fighter* f : fighters)
+    EXPECT_LT(Dot(f->CanvasRotate->transform().forward(), view * Vec3::Back()), 0.99f);
   w.made.gc->Stay = GameController::StayGame::Game;
   w.Run(0.05f);
   for (Fighter* f : fighters) {

@@ -67,8 +67,8 @@ TEST(Targets, NearestOtherMemberWithTiesToTheEarlierEntry) {
         else
           w.gc->SetRedCommand(members.back());
       }
-      Transform* asker =
-          c.askerIndex >= 0 ? &members[c.askerIndex]->transform() : &w.At("asker", c.askerAt).transform();
+      Transform* asker = c.askerIndex >= 0 ? &members[c.askerIndex]->transform()
+                                           : &w.At("asker", c.askerAt).transform();
       Transform* got = blue ? w.gc->GetTargetBlue(asker) : w.gc->GetTargetRed(asker);
       Transform* want = c.want >= 0 ? &members[c.want]->transform() : nullptr;
       EXPECT_EQ(got, want);

@@ -1,8 +1,8 @@
 // Haptics component, quit key, label numbers, the bots' wander destination
 // and the fighters' fields in the state dump.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,8 +19,8 @@ TEST(FloatText, WholeFloatsShowNoDecimals) {
     float v;
     const char* text;
   };
-  const Case cases[] = {{3, "3"},         {0, "0"},      {-0.0f, "0"},      {0.5f, "0.5"},
-                        {1.4f, "1.4"},    {-20, "-20"},  {100000, "100000"}, {0.02f, "0.02"},
+  const Case cases[] = {{3, "3"},          {0, "0"},        {-0.0f, "0"},       {0.5f, "0.5"},
+                        {1.4f, "1.4"},     {-20, "-20"},    {100000, "100000"}, {0.02f, "0.02"},
                         {516.5f, "516.5"}, {1e20f, "1e+20"}};
   for (const Case& c : cases) EXPECT_EQ(FloatText(c.v), c.text) << c.v;
 }
@@ -55,8 +55,10 @@ TEST(Vibration, FirstInstanceOutlivesSceneLoadsAndCopiesRemoveThemselves) {
   Engine engine(1);
   RecordingHaptics haptics;
   engine.SetHaptics(&haptics);
-  engine.RegisterScene(0, [](Scene& s) { s.CreateObject("V0").AddComponent<VibrationController>(); });
-  engine.RegisterScene(1, [](Scene& s) { s.CreateObject("V1").AddComponent<VibrationController>(); });
+  engine.RegisterScene(0,
+                       [](Scene& s) { s.CreateObject("V0").AddComponent<VibrationController>(); });
+  engine.RegisterScene(1,
+                       [](Scene& s) { s.CreateObject("V1").AddComponent<VibrationController>(); });
   engine.LoadScene(0);
   engine.Frame(1 / 60.0f);
   Ref<VibrationController> first(VibrationController::Instance());
@@ -159,21 +161,41 @@ TEST(Dump, FightersAndControllerShowTheirFields) {
   };
   nlohmann::json player = component("Player", "PlayerController");
   ASSERT_FALSE(player.is_null());
-  for (const char* field :
-       {"Sun", "Speed", "Joystick_1", "KDHOOkTExt", "BakkGroundHookTimer", "ScaleLevel", "CKhook",
-        "MaxHeals", "MinHeal", "Dead", "PosSpawn", "Name", "HookAttackActive", "SkillCount",
-        "BarIcon", "IconLife", "TextDead", "GoldText", "Gold", "SpeedMoveLevel", "BleedingLevel",
-        "CountSetBleeding", "Blood", "JoystickActive", "Clips", "CountKillSound"})
+  for (const char* field : {"Sun",
+                            "Speed",
+                            "Joystick_1",
+                            "KDHOOkTExt",
+                            "BakkGroundHookTimer",
+                            "ScaleLevel",
+                            "CKhook",
+                            "MaxHeals",
+                            "MinHeal",
+                            "Dead",
+                            "PosSpawn",
+                            "Name",
+                            "HookAttackActive",
+                            "SkillCount",
+                            "BarIcon",
+                            "IconLife",
+                            "TextDead",
+                            "GoldText",
+                            "Gold",
+                            "SpeedMoveLevel",
+                            "BleedingLevel",
+                            "CountSetBleeding",
+                            "Blood",
+                            "JoystickActive",
+                            "Clips",
+                            "CountKillSound"})
     EXPECT_TRUE(player.contains(field)) << field;
   EXPECT_EQ(player["BarIcon"], "RedIcon0");
   EXPECT_EQ(player["Clips"], (std::vector<std::string>{"kill0", "kill1", "kill2"}));
 
   nlohmann::json bot = component("BlueBot0", "AiController");
   ASSERT_FALSE(bot.is_null());
-  for (const char* field :
-       {"Anim", "LayerMask", "NewPos", "GoMove", "target", "HookAttack", "RedCommand",
-        "BlueCommand", "ReloadingHook", "ColliderThis", "Agent", "rb", "YouInHook", "hit",
-        "TextCanvasLevel", "HealthEffect"})
+  for (const char* field : {"Anim", "LayerMask", "NewPos", "GoMove", "target", "HookAttack",
+                            "RedCommand", "BlueCommand", "ReloadingHook", "ColliderThis", "Agent",
+                            "rb", "YouInHook", "hit", "TextCanvasLevel", "HealthEffect"})
     EXPECT_TRUE(bot.contains(field)) << field;
   EXPECT_EQ(bot["Dead"], true);
   EXPECT_EQ(bot["DeadCount"], 1);

@@ -171,13 +171,21 @@ void AiController::OnLevelReached() {
   if (WorldText* label = TextCanvasLevel.get()) label->text = IntText(levelCount);
 }
 
-void AiController::OnLevelSet() { SetHookStats(); }
+void AiController::OnLevelSet() {
+  SetHookStats();
+}
 
 void AiController::SetHookStats() {
   switch (engine().random.Range(0, 3)) {
-    case 0: DistansHook += 10; break;
-    case 1: SpeedHook += 0.02f; break;
-    case 2: ScaleHook += 0.15f; break;
+    case 0:
+      DistansHook += 10;
+      break;
+    case 1:
+      SpeedHook += 0.02f;
+      break;
+    case 2:
+      ScaleHook += 0.15f;
+      break;
   }
 }
 

@@ -32,7 +32,9 @@ void Fighter::OnFrame() {
   if (gc && gc->Stay == GameController::StayGame::Game) TurnBarToCamera();
 }
 
-float Fighter::GetDamage() const { return Damage + static_cast<float>(DamageLevel * 20); }
+float Fighter::GetDamage() const {
+  return Damage + static_cast<float>(DamageLevel * 20);
+}
 
 int Fighter::SetDamage(float _damage) {
   MinHeal -= _damage;
@@ -171,8 +173,12 @@ ParticleEffect* Fighter::CopyEffect(const Template& t) {
   return copy.GetComponentInChildren<ParticleEffect>(true);
 }
 
-Rigidbody* Fighter::Body() const { return GetComponent<Rigidbody>(); }
+Rigidbody* Fighter::Body() const {
+  return GetComponent<Rigidbody>();
+}
 
-CapsuleCollider* Fighter::Capsule() const { return GetComponent<CapsuleCollider>(); }
+CapsuleCollider* Fighter::Capsule() const {
+  return GetComponent<CapsuleCollider>();
+}
 
 }  // namespace hl

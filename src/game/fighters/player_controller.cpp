@@ -89,7 +89,9 @@ void PlayerController::LeaveRoster() {
   if (GameController* gc = GameController::Instance()) gc->DeletRedCommand(&gameObject());
 }
 
-void PlayerController::AfterDeath() { CountKillSound = 0; }
+void PlayerController::AfterDeath() {
+  CountKillSound = 0;
+}
 
 void PlayerController::Revive() {
   Dead = false;
@@ -107,9 +109,13 @@ void PlayerController::Revive() {
   StopRoutines("BleedingActive");
 }
 
-ParticleEffect* PlayerController::HealEffect() { return HealthEffect.get(); }
+ParticleEffect* PlayerController::HealEffect() {
+  return HealthEffect.get();
+}
 
-void PlayerController::OnExperience() { TweenExperienceBar(); }
+void PlayerController::OnExperience() {
+  TweenExperienceBar();
+}
 
 void PlayerController::OnLevelReached() {
   GameController* gc = GameController::Instance();

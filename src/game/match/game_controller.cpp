@@ -49,9 +49,13 @@ void GameController::OnStart() {
   StartRoutine("SetImageTeam", SetImageTeam());
 }
 
-void GameController::SetRedCommand(GameObject* obj) { RedCommand.emplace_back(obj); }
+void GameController::SetRedCommand(GameObject* obj) {
+  RedCommand.emplace_back(obj);
+}
 
-void GameController::SetBlueCommand(GameObject* obj) { BlueCommand.emplace_back(obj); }
+void GameController::SetBlueCommand(GameObject* obj) {
+  BlueCommand.emplace_back(obj);
+}
 
 void GameController::DeletRedCommand(GameObject* obj) {
   BlueCount += 1;
@@ -127,8 +131,7 @@ Routine GameController::SetImageTeam() {
     if (i >= RedTeamImageIcon.size()) break;
     Image* icon = RedTeamImageIcon[i].get();
     if (AiController* bot = obj->GetComponent<AiController>()) bot->SetBarImage(icon);
-    if (PlayerController* player = obj->GetComponent<PlayerController>())
-      player->SetBarImage(icon);
+    if (PlayerController* player = obj->GetComponent<PlayerController>()) player->SetBarImage(icon);
   }
   for (size_t i = 0; i < BlueCommand.size(); ++i) {
     GameObject* obj = BlueCommand[i].get();

@@ -12,12 +12,15 @@ std::string FloatText(float v) {
   // Fixed notation for the range labels meet (the plain shortest form would
   // write 100000 as 1e+05); scientific only far outside it.
   float mag = std::fabs(v);
-  auto fmt = (mag >= 1e-5f && mag < 1e15f) ? std::chars_format::fixed : std::chars_format::scientific;
+  auto fmt =
+      (mag >= 1e-5f && mag < 1e15f) ? std::chars_format::fixed : std::chars_format::scientific;
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, v, fmt);
   return std::string(buf, res.ptr);
 }
 
-std::string IntText(int v) { return std::to_string(v); }
+std::string IntText(int v) {
+  return std::to_string(v);
+}
 
 }  // namespace hl
