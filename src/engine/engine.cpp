@@ -120,6 +120,8 @@ void Engine::Step() {
   std::vector<Component*> snapshot = scene_->components();
   for (Component* c : snapshot)
     if (c->started_ && !c->destroyed() && c->isActiveAndEnabled()) c->OnPhysicsStep();
+  // What the physics hooks made takes part in this step's contacts.
+  scene_->RunStarts();
   for (auto& [type, sys] : scene_->systems()) sys->Step(time.fixedDeltaTime);
   time.inPhysicsStep = false;
 }

@@ -8,7 +8,9 @@
 //   3. timed routines whose wait is over resume;
 //   4. tweens advance and run their completion steps;
 //   5. deferred work: destroyed objects go, then a requested scene loads.
-// Pending OnStart hooks run before each physics step and before the frame tick.
+// Pending OnStart hooks run before each physics step, again before the scene
+// systems step (so what physics hooks made meets contacts in that same step),
+// and before the frame tick.
 // Rendering is the client's business, after Frame returns.
 #include <cstdint>
 #include <functional>

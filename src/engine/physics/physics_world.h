@@ -12,7 +12,9 @@
 // static colliders and with each other (chain links meeting walls), and
 // triggers report static colliders (a hook head meeting a pole).
 // A pair reports again only after it has stopped touching for a step.
-// Colliders made during a step report from the next step on.
+// A collider reports from the first world step after its OnStart: colliders
+// made by physics-step hooks report in that same step, colliders made in
+// callbacks from the next step on.
 #include <cstdint>
 #include <memory>
 
