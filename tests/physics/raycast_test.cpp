@@ -94,3 +94,31 @@ TEST_F(PhysicsTest, HitOnAChildColliderReportsTheBodysTransform) {
 
 }  // namespace
 }  // namespace hl::test
+
+namespace hl::test {
+namespace {
+
+class CenterTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+// The offset is in the object's space, so it turns and scales with it.
+TEST_P(CenterTest, CenterOffsetsTheShapeInTheObjectsScaledSpace) {
+  scene().BeginBuild();
+  GameObject& o = engine.CreateObject("Offset");
+  o.transform().SetPosition({0, 0, 5});
+  o.transform().SetRotation(YawRotation(180));
+  o.transform().SetLocalScale({2, 2, 2});
+  auto& box = o.AddComponent<BoxCollider>();
+  box.center = {0, 0, 1};  // turned round: towards the ray's origin
+  if (GetParam()) o.AddComponent<Rigidbody>().SetKinematic(true);
+  scene().EndBuild();
+  engine.Frame(0.02f);
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit));
+  EXPECT_NEAR(hit.distance, 2, 1e-3f);  // centre at z = 3, half size 1
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, CenterTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "body" : "static"; });
+
+}  // namespace
+}  // namespace hl::test

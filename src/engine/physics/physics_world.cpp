@@ -17,9 +17,8 @@ namespace hl {
 
 namespace {
 
-// A pair begins touching at this separation or less; it keeps touching while
-// Bullet keeps any point for it, so resting contacts that hover around zero
-// do not report again and again.
+// A pair touches at this separation or less. Bullet also keeps points of
+// pairs that are still a little apart; those do not count.
 constexpr float kTouch = 1e-3f;
 constexpr float kMaxRayLength = 1e4f;
 constexpr float kMinMass = 1e-3f;
@@ -213,6 +212,7 @@ struct PhysicsWorld::Impl {
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);  // statics are updated when moved
+    broadphase.m_deferedcollide = true;
     world.setGravity(Bt(o.gravity_));
     std::fill(std::begin(layers), std::end(layers), kAllLayers);
   }
@@ -358,7 +358,7 @@ struct PhysicsWorld::Impl {
                              btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
       btVector3 inertia(0, 0, 0);
-      if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(b.mass, inertia);
+      if (!b.children.empty()) body.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
       body.setMassProps(b.mass, inertia);
       body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     }
@@ -388,7 +388,13 @@ struct PhysicsWorld::Impl {
       compound->addChildShape(local, s.shape.get());
       s.version = s.collider->transform().version();
     }
-    body.setCollisionShape(compound.get());
+    // A body of one centred collider on its own object (a fighter, a chain
+    // link) uses that shape as it is: Bullet's compound costs time in every
+    // test, and there are a thousand links.
+    ColliderSlot* only = b.children.size() == 1 ? b.children[0] : nullptr;
+    bool direct = only && &only->collider->gameObject() == &rb.gameObject() &&
+                  only->builtCenter == Vec3::Zero();
+    body.setCollisionShape(direct ? only->shape.get() : compound.get());
     b.compound.swap(compound);
     b.kinematic = rb.isKinematic();
     b.layer = rb.gameObject().layer;
@@ -546,8 +552,8 @@ struct PhysicsWorld::Impl {
     std::vector<size_t> begins;
     for (size_t i = 0; i < touches.size(); ++i) {
       Touch& t = touches[i];
+      if (t.nearest > kTouch) continue;
       bool was = touching.count(t.key) > 0;
-      if (!was && t.nearest > kTouch) continue;
       // Colliders made during this step report from the next one on.
       if (!t.a->started() || !t.b->started()) continue;
       now.insert(t.key);
