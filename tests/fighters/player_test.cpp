@@ -2,6 +2,7 @@
 // upgrade buttons, kill sounds and haptic pulses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -281,4 +282,147 @@ TEST(Haptics, BotsNeverPulse) {
   }
   w.Run(0.5f);
   EXPECT_TRUE(w.haptics.pulses.empty());
+}
+
+namespace {
+
+float FlatDistance(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+void Play(FighterWorld& w) {
+  w.made.gc->Stay = GameController::StayGame::Game;
+}
+
+}  // namespace
+
+TEST(PlayerControls, HeightIsResetEveryFrame) {
+  for (bool playing : {false, true}) {
+    FighterWorld w;
+    w.Run(0.1f);
+    if (playing) Play(w);
+    Transform& t = w.made.player->transform();
+    t.SetPosition({1, 3, 2});
+    w.Run(1 / 60.0f);
+    EXPECT_FLOAT_EQ(t.position().y, 0.2154756f) << playing;
+  }
+}
+
+TEST(PlayerControls, WalksOnlyWithBothAxesWhileTheMatchRuns) {
+  struct Case {
+    Vec2 stick;
+    bool playing;
+    bool walks;
+  };
+  const Case cases[] = {
+      {{0, 1}, true, false},  // straight up: h is exactly 0
+      {{1, 0}, true, false},       {{0.6f, 0.6f}, true, true},
+      {{-0.3f, 0.9f}, true, true}, {{0.6f, 0.6f}, false, false},  // start countdown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stick.x) + "," + std::to_string(c.stick.y));
+    FighterWorld w;
+    w.Run(0.1f);
+    if (c.playing) Play(w);
+    PlayerController& p = *w.made.player;
+    Vec3 start = p.transform().position();
+    w.engine.input.moveAxis = c.stick;
+    w.Run(0.5f);
+    Vec3 end = p.transform().position();
+    if (c.walks) {
+      // (Speed + 0.1) per second, whatever the deflection.
+      EXPECT_NEAR(FlatDistance(start, end), 3.1f * 0.5f, 0.15f);
+      Vec3 want = Vec3(c.stick.x, 0, c.stick.y).Normalized();
+      EXPECT_GT(Dot(p.transform().forward(), want), 0.99f);
+      EXPECT_EQ(p.Anim->GetInteger("Stay"), 1);
+    } else {
+      EXPECT_LT(FlatDistance(start, end), 0.02f);
+      EXPECT_EQ(p.Anim->GetInteger("Stay"), 0);
+    }
+  }
+}
+
+TEST(PlayerControls, CountdownHoldsTheCooldownAndTheSun) {
+  FighterWorld w;
+  w.Run(0.1f);
+  PlayerController& p = *w.made.player;
+  p.CKhook = 3;
+  Quat sun = p.Sun->transform().rotation();
+  w.Run(0.5f);
+  EXPECT_FLOAT_EQ(p.CKhook, 3);
+  EXPECT_EQ(p.Sun->transform().rotation(), sun);
+  Play(w);
+  w.Run(0.5f);
+  EXPECT_NEAR(p.CKhook, 2.5f, 1e-3);
+  EXPECT_NEAR(Angle(p.Sun->transform().rotation(), sun), 25, 0.1f);
+}
+
+TEST(PlayerControls, ThrowPausesCoolsDownAndRefusesASecondTap) {
+  FighterWorld w;
+  w.engine.prefs().SetInt("JoystickActive", 0);  // hook button mode
+  w.Run(0.3f);  // the launcher refuses throws at the very start of a game
+  Play(w);
+  PlayerController& p = *w.made.player;
+  w.engine.input.moveAxis = {0.7f, 0.7f};
+  w.Run(1 / 60.0f);
+  ASSERT_TRUE(p.ButtonHook->interactable);
+  Vec3 before = p.transform().position();
+  ASSERT_TRUE(ui::Click(w.engine.scene(), "HookButton"));
+  EXPECT_FLOAT_EQ(p.CKhook, 4);
+  EXPECT_EQ(p.Anim->TriggerCount("Hook"), 1);
+  ASSERT_NE(p.ShootHooks->GetHook(), nullptr);
+  w.Run(1 / 60.0f);
+  EXPECT_EQ(p.KDHOOkTExt->text, "4");
+  EXPECT_FALSE(p.ButtonHook->interactable);
+  EXPECT_TRUE(p.KDHOOkTExt->enabled());
+  w.Run(0.15f);
+  EXPECT_LT(FlatDistance(before, p.transform().position()), 1e-3);  // the throw pause
+  w.Run(0.1f);
+  EXPECT_GT(FlatDistance(before, p.transform().position()), 0.05f);
+
+  ASSERT_NE(p.ShootHooks->GetHook(), nullptr);
+  float cooling = p.CKhook;
+  p.HookClickButton();  // the chain is still out
+  EXPECT_FLOAT_EQ(p.CKhook, cooling);
+  EXPECT_EQ(p.Anim->TriggerCount("Hook"), 1);
+
+  std::vector<std::string> shown;
+  while (p.CKhook > 0) {
+    if (shown.empty() || shown.back() != p.KDHOOkTExt->text) shown.push_back(p.KDHOOkTExt->text);
+    if (p.CKhook < 0.5f) {
+      EXPECT_EQ(p.KDHOOkTExt->text, "");
+    }
+    w.Run(1 / 60.0f);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"4", "3", "2", "1", ""}));
+  EXPECT_TRUE(p.ButtonHook->interactable);
+  EXPECT_FALSE(p.KDHOOkTExt->enabled());
+  EXPECT_FALSE(p.BakkGroundHookTimer->enabled());
+}
+
+TEST(PlayerControls, AimStickShowsTheArrowAndTheThrowTakesItsDirection) {
+  FighterWorld w;
+  w.Run(0.3f);
+  Play(w);
+  PlayerController& p = *w.made.player;
+  w.engine.input.aimAxis = {1, 0.5f};
+  w.Run(1 / 60.0f);
+  ASSERT_TRUE(p.ArroyHook->activeSelf());
+  Vec3 aimed = Vec3(1, 0, 0.5f).Normalized();
+  EXPECT_GT(Dot(p.ArroyHook->transform().forward(), aimed), 0.9999f);
+  EXPECT_TRUE(p.JoystickIcon->activeSelf());
+
+  p.HookClickButton();
+  EXPECT_GT(Dot(p.transform().forward(), aimed), 0.9999f);
+  EXPECT_FALSE(p.ArroyHook->activeSelf());
+  w.Run(1 / 60.0f);
+  // Cooling: the stick is off and dimmed, and no arrow shows.
+  EXPECT_FALSE(p.Joystick_2->enabled());
+  EXPECT_FLOAT_EQ(p.Joystick_2->GetComponent<Image>()->alpha(), 0.5f);
+  EXPECT_FALSE(p.JoystickIcon->activeSelf());
+  EXPECT_TRUE(p.KdhookText_2->enabled());
+  EXPECT_FALSE(p.ArroyHook->activeSelf());
+  w.Run(4.0f);
+  EXPECT_TRUE(p.Joystick_2->enabled());
+  EXPECT_FLOAT_EQ(p.Joystick_2->GetComponent<Image>()->alpha(), 1);
 }

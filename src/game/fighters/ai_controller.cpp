@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/hook/shoot_hook.h"
 #include "game/match/game_controller.h"
 #include "game/services/format.h"
 #include "game/services/object_ref.h"
@@ -191,6 +192,7 @@ void AiController::SetHookStats() {
 
 void AiController::DumpFields(FieldWriter& out) const {
   out.Object("Anim", ObjectOf(Anim));
+  out.Object("ShootHooks", ObjectOf(ShootHooks));
   out.Field("LayerMask", static_cast<int>(LayerMask));
   out.Field("NewPos", NewPos);
   out.Field("GoMove", GoMove);

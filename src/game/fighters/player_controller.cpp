@@ -1,6 +1,7 @@
 #include "game/fighters/player_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "game/hook/shoot_hook.h"
 #include "game/match/game_controller.h"
 #include "game/menu/pref_keys.h"
 #include "game/services/format.h"
@@ -31,6 +33,16 @@ void Show(const Ref<Text>& label, const std::string& s) {
 void SetInteractable(const Ref<Button>& button, bool on) {
   if (Button* b = button.get()) b->interactable = on;
 }
+
+// Whole seconds, halves away from zero; nothing once it rounds to 0.
+std::string CooldownText(float seconds) {
+  float r = std::round(seconds);
+  if (r == 0 || !std::isfinite(r)) return "";
+  return IntText(static_cast<int>(r));
+}
+
+// The player stands at this height whatever pushed it.
+constexpr float kPlayerHeight = 0.2154756f;
 
 }  // namespace
 
@@ -53,9 +65,43 @@ void PlayerController::OnStart() {
 }
 
 void PlayerController::OnFrame() {
+  const float dt = engine().time.deltaTime;
+  Vec3 p = transform().position();
+  transform().SetPosition({p.x, kPlayerHeight, p.z});
+  if (HookAttackActive >= 0) HookAttackActive -= dt;
   GameController* gc = GameController::Instance();
   if (!gc || gc->Stay != GameController::StayGame::Game) return;
+  if (GameObject* sun = Sun.get()) sun->transform().RotateLocal({0, 0, 1}, 50 * dt);
   TurnBarToCamera();
+  HookActive();
+  if (Dead || gc->FinishGameActive || HookAttackActive >= 0) return;
+
+  // Exactly 0 on either axis counts as no input; the deflection never
+  // changes the speed, the player walks along its facing and steers.
+  bool moved = false;
+  if (Joystick* move = Joystick_1.get()) {
+    float v = move->Vertical(), h = move->Horizontal();
+    if (v != 0 && h != 0) {
+      transform().Translate(transform().forward() * ((Speed + 0.1f) * dt));
+      transform().SetRotation(Slerp(transform().rotation(), LookRotation({h, 0, v}), 15 * dt));
+      moved = true;
+    }
+  }
+  if (Animator* anim = Anim.get()) anim->SetInteger("Stay", moved ? 1 : 0);
+  if (JoystickActive != 1) return;
+
+  GameObject* arrow = ArroyHook.get();
+  if (!arrow) return;
+  Joystick* aim = Joystick_2.get();
+  float q = aim ? aim->Vertical() : 0, pAxis = aim ? aim->Horizontal() : 0;
+  ShootHook* launcher = ShootHooks.get();
+  bool chainOut = launcher && launcher->GetHook();
+  if (q != 0 && pAxis != 0 && !chainOut) {
+    arrow->SetActive(true);
+    arrow->transform().SetRotation(LookRotation({pAxis, 0, q}));
+  } else {
+    arrow->SetActive(false);
+  }
 }
 
 void PlayerController::Hithook(int i) {
@@ -83,7 +129,22 @@ void PlayerController::ChecGold() {
     SetInteractable(*b, canBuy);
 }
 
-void PlayerController::HookClickButton() {}
+void PlayerController::HookClickButton() {
+  GameController* gc = GameController::Instance();
+  if (!gc || gc->Stay != GameController::StayGame::Game || Dead) return;
+  ShootHook* launcher = ShootHooks.get();
+  if (!launcher || launcher->GetHook()) return;
+  if (JoystickActive == 1)
+    if (GameObject* arrow = ArroyHook.get()) {
+      transform().SetRotation(arrow->transform().rotation());
+      arrow->SetActive(false);
+    }
+  CKhook = 4;
+  if (Animator* anim = Anim.get()) anim->SetTrigger("Hook");
+  // The launcher may still refuse within its own interval; the cooldown stands.
+  launcher->Hooook();
+  HookAttackActive = 0.2f;
+}
 
 void PlayerController::LeaveRoster() {
   if (GameController* gc = GameController::Instance()) gc->DeletRedCommand(&gameObject());
@@ -149,7 +210,26 @@ void PlayerController::ButtonActive() {
   on(ButtonHook, [this] { HookClickButton(); });
 }
 
-void PlayerController::HookActive() {}
+void PlayerController::HookActive() {
+  CKhook -= engine().time.deltaTime;
+  std::string label = CooldownText(CKhook);
+  Show(KDHOOkTExt, label);
+  Show(KdhookText_2, label);
+  bool ready = CKhook <= 0;
+  if (JoystickActive != 1) {
+    SetInteractable(ButtonHook, ready);
+    if (Text* t = KDHOOkTExt.get()) t->SetEnabled(!ready);
+    if (Image* backdrop = BakkGroundHookTimer.get()) backdrop->SetEnabled(!ready);
+  } else {
+    if (GameObject* icon = JoystickIcon.get()) icon->SetActive(ready);
+    if (Text* t = KdhookText_2.get()) t->SetEnabled(!ready);
+    if (Joystick* aim = Joystick_2.get()) {
+      // A cooling stick takes no input.
+      if (Image* look = aim->GetComponent<Image>()) look->color = Color(1, 1, 1, ready ? 1 : 0.5f);
+      aim->SetEnabled(ready);
+    }
+  }
+}
 
 void PlayerController::PlayKillSound() {
   if (engine().prefs().GetInt(pref::kSoundActive, 1) != 1) return;
@@ -256,6 +336,7 @@ void PlayerController::DumpFields(FieldWriter& out) const {
   out.Object("Sun", ObjectOf(Sun));
   out.Field("Speed", Speed);
   out.Object("Anim", ObjectOf(Anim));
+  out.Object("ShootHooks", ObjectOf(ShootHooks));
   out.Object("Joystick_1", ObjectOf(Joystick_1));
   out.Object("Joystick_2", ObjectOf(Joystick_2));
   out.Object("ArroyHook", ObjectOf(ArroyHook));
