@@ -105,11 +105,11 @@ void GoldLink(GameObject& s) {
   Part(s, Primitive::ChainLink, kGold, {0.6f, 0.27f, 0.38f}, {}, kFlat);
 }
 void RedBead(GameObject& s) {
-  Part(s, Primitive::Sphere, kRedGlow, {0.17f, 0.17f, 0.17f}, {}, {}, true);
+  Part(s, Primitive::Sphere, kRedGlow, {0.15f, 0.15f, 0.15f}, {}, {}, true);
 }
 void EmeraldBead(GameObject& s) {
-  Part(s, Primitive::Box, kEmerald, {0.15f, 0.1f, 0.15f}, {}, Yaw(45));
-  Part(s, Primitive::Box, kDarkSteel, {0.03f, 0.03f, 0.26f});
+  Part(s, Primitive::Box, kEmerald, {0.13f, 0.09f, 0.13f}, {}, Yaw(45));
+  Part(s, Primitive::Box, kDarkSteel, {0.03f, 0.03f, 0.2f});
 }
 
 GameObject& BuildNode(Scene& scene) {
@@ -177,17 +177,17 @@ GameObject& BuildLeader(Scene& scene) {
   auto& leader = o.AddComponent<HookLeader>();
   leader.hookNodeTemplate = HookNodeTemplate();
   leader.hookTemplate = HookHeadTemplate();
-  // About 34 links stay listed while the chain lays out (the update-order
-  // step recycles the rest), so 0.25 per link reaches some 9 units: well
-  // across half of the arena.
-  leader.bondDistance = 0.25f;
+  // Laid out in about 1.2 s to some 10 units, well across half of the arena.
+  // The update-order step runs every fourth step only: run on every step it
+  // slides the chain along itself so fast that a bounce off a wall flattens
+  // out into a slide along it.
+  leader.bondDistance = 0.18f;
   leader.maxNodes = 70;
-  leader.hookBondDistance = 0.3f;
-  // Taken back on every step, one link at a time: with the update-order step
-  // that brings a full chain home in about 0.6 s, slow enough for a caught
-  // fighter to keep up behind the head.
+  leader.updateOrderInterval = 0.07f;
+  leader.hookBondDistance = 0.28f;
+  // Two links back on every step: a full chain is home in about half a second.
   leader.takeBackInterval = 0;
-  leader.takeBackHookSpeed = 1;
+  leader.takeBackHookSpeed = 2;
   return o;
 }
 

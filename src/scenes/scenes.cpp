@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "scenes/client_fixture.h"
+#include "scenes/hook_fixture.h"
 
 namespace hl {
 
@@ -11,6 +12,7 @@ constexpr SceneInfo kScenes[] = {
     {0, "menu", BuildMenuScene},
     {1, "match", BuildMatchScene},
     {101, "client fixture", BuildClientFixture},
+    {102, "hook fixture", BuildHookFixture},
 };
 
 }  // namespace
