@@ -107,6 +107,14 @@ int RunClient(Engine& engine, const ClientOptions& options,
   if (!engine.onInput) ui::Install(engine);
   engine.maxStepsPerFrame = kMaxSteps;
 
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window.sdl());
+  int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+               ? mode.refresh_rate
+               : 60;
+  // A little under the refresh period, so that a real vsync always sets the pace.
+  const double frameBudget = 0.9 / hz;
+
   bool paused = false;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -150,6 +158,12 @@ int RunClient(Engine& engine, const ClientOptions& options,
       return 0;
     }
     window.Swap();
+    if (!screenshot) {
+      // Where the driver ignores vsync (a virtual display), keep to the
+      // display's rate rather than spinning.
+      double spent = (SDL_GetPerformanceCounter() - now) / ticks;
+      if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
+    }
   }
   if (screenshot) {
     char line[160];

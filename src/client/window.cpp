@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace hl {
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowSpec& spec) {
@@ -10,11 +12,32 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowSpec& spec) {
   // Touches are read as touches; mouse events made from them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Probing for a display that is not there makes SDL's backends print
+  // their own complaints; the environment already says there is none.
+  auto set = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+    return Error{
+        "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+        "run with --headless to play without a window"};
+#endif
   std::unique_ptr<Window> w(new Window);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return Error{std::string("cannot open a window (") + SDL_GetError() +
                  "): no display? run with --headless to play without a window"};
   w->sdlStarted_ = true;
+  // Without a display SDL falls back to drawing nowhere; unless asked for
+  // by name, that is no window for a player.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && *asked))
+    return Error{
+        "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+        "run with --headless to play without a window"};
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -1,0 +1,163 @@
+// The client's backends: sound on SDL2_mixer (through SDL's dummy audio
+// driver, so no sound card is needed), rumble choices, opening addresses and
+// the screenshot path check.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "client/gamepads.h"
+#include "client/mixer_audio.h"
+#include "client/pad_haptics.h"
+#include "client/screenshot.h"
+#include "client/xdg_url_opener.h"
+#include "engine/engine.h"
+
+using namespace hl;
+
+namespace {
+
+std::shared_ptr<AudioClip> Tone(float seconds) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "tone";
+  clip->sampleRate = 22050;
+  clip->samples.resize(static_cast<size_t>(seconds * clip->sampleRate));
+  for (size_t i = 0; i < clip->samples.size(); ++i)
+    clip->samples[i] = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
+  return clip;
+}
+
+struct Audio : ::testing::Test {
+  Engine engine{1};
+  void SetUp() override {
+    engine.RegisterScene(0, [](Scene&) {});
+    engine.LoadScene(0);
+  }
+  void TearDown() override { engine.SetAudio(nullptr); }
+  AudioSource& Source(const char* name) {
+    auto& s = engine.CreateObject(name).AddComponent<AudioSource>();
+    s.clip = Tone(2);
+    return s;
+  }
+};
+
+TEST_F(Audio, SourcesPlayOnChannelsAndStop) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerAudio audio;
+  ASSERT_TRUE(audio.Open());
+  engine.SetAudio(&audio);
+  AudioSource& a = Source("A");
+  AudioSource& b = Source("B");
+  a.SetVolume(0.25f);
+  a.Play();
+  b.Play();
+  EXPECT_TRUE(a.isPlaying());
+  EXPECT_TRUE(b.isPlaying());
+  a.Stop();
+  EXPECT_FALSE(a.isPlaying());
+  EXPECT_TRUE(b.isPlaying()) << "stopping one source leaves the others";
+
+  AudioSource& off = Source("Off");
+  off.SetEnabled(false);
+  off.Play();
+  EXPECT_FALSE(off.isPlaying()) << "a disabled source is silent";
+
+  b.gameObject().SetActive(false);
+  EXPECT_FALSE(b.isPlaying()) << "deactivating the object stops its sound";
+}
+
+TEST_F(Audio, NoDeviceRunsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  MixerAudio audio;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(audio.Open());
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("silent"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  engine.SetAudio(&audio);
+  AudioSource& a = Source("A");
+  a.Play();
+  EXPECT_FALSE(a.isPlaying());
+  EXPECT_EQ(a.playCount(), 1) << "the game still counts it as played";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(AudioConvert, ResamplesMonoFloatToTheDeviceFormat) {
+  AudioClip clip;
+  clip.sampleRate = 22050;
+  clip.samples.assign(22050, 0.5f);
+  clip.samples[10] = NAN;  // must not poison the sound
+  std::vector<uint8_t> bytes = MixerAudio::Convert(clip, 44100, 2, AUDIO_S16SYS);
+  // One second at 44.1 kHz, two channels of 16 bits.
+  EXPECT_NEAR(static_cast<double>(bytes.size()), 44100.0 * 2 * 2, 64);
+  const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
+  EXPECT_NEAR(s[2000], 0.5 * 32767, 400);
+  EXPECT_TRUE(MixerAudio::Convert(AudioClip{}, 44100, 2, AUDIO_S16SYS).empty());
+}
+
+TEST(Rumble, PulsesGrowFromSelectionToHeavy) {
+  Rumble sel = RumbleFor("selection"), light = RumbleFor("light"), medium = RumbleFor("medium"),
+         heavy = RumbleFor("heavy");
+  EXPECT_LT(sel.milliseconds, light.milliseconds);
+  EXPECT_LT(light.low + light.high, medium.low + medium.high);
+  EXPECT_LT(medium.low + medium.high, heavy.low + heavy.high);
+  EXPECT_EQ(RumbleFor("anything else").milliseconds, RumbleFor("default").milliseconds);
+  Gamepads none;
+  PadHaptics haptics(none);
+  haptics.Pulse("heavy");  // no pad: nothing to feel, nothing to fail
+}
+
+TEST(UrlOpener, OpensOnlyWebAddressesWithoutAShell) {
+  struct Case {
+    const char* url;
+    bool web;
+  };
+  const Case cases[] = {
+      {"https://example.org/community", true},
+      {"HTTP://example.org", true},
+      {"http://", false},
+      {"ftp://example.org", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://a.org/\nrm -rf", false},
+      {"", false},
+  };
+  // `true` stands in for the desktop opener: it starts and succeeds.
+  XdgUrlOpener opener("true");
+  for (const Case& c : cases) {
+    EXPECT_EQ(XdgUrlOpener::IsWebAddress(c.url), c.web) << c.url;
+    EXPECT_EQ(opener.Open(c.url), c.web) << c.url;
+  }
+  // Shell syntax in an address reaches the opener as one plain argument.
+  EXPECT_TRUE(opener.Open("https://example.org/$(touch hacked);x"));
+  EXPECT_FALSE(std::filesystem::exists("hacked"));
+  EXPECT_FALSE(XdgUrlOpener("no-such-opener-program").Open("https://example.org"));
+}
+
+TEST(ScreenshotPath, IsCheckedBeforeTheRunAndLeavesNoFile) {
+  auto dir = std::filesystem::temp_directory_path() / "hl_client_shot_check";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string fresh = (dir / "new.png").string();
+  EXPECT_TRUE(CheckWritable(fresh).ok());
+  EXPECT_FALSE(std::filesystem::exists(fresh)) << "the check must not leave a file";
+
+  std::string kept = (dir / "old.png").string();
+  std::ofstream(kept) << "old";
+  EXPECT_TRUE(CheckWritable(kept).ok());
+  std::ifstream in(kept);
+  std::string body((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(body, "old") << "an existing file is not touched by the check";
+
+  Result<void> missing = CheckWritable((dir / "no" / "such" / "dir.png").string());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("dir.png"), std::string::npos) << missing.error();
+  EXPECT_FALSE(CheckWritable(dir.string()).ok()) << "a folder is not a file";
+  EXPECT_FALSE(CheckWritable("").ok());
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
