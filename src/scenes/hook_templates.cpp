@@ -148,9 +148,10 @@ GameObject& BuildHead(Scene& scene) {
   trigger.radius = 0.35f;
   trigger.center = {0, 0, -0.1f};
   auto& head = o.AddComponent<Hook>();
-  // Far enough behind the head that a caught fighter does not swallow it.
+  // Far enough behind the head that a caught fighter does not swallow it,
+  // and quick enough that it keeps up with a chain coming home.
   head.targetBondDistance = 0.75f;
-  head.targetBondDamping = 10;
+  head.targetBondDamping = 30;
   using Build = void (*)(GameObject&);
   const std::pair<const char*, Build> skins[kHookSkinCount] = {
       {"HookClassic", ClassicHook},
