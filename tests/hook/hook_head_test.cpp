@@ -206,6 +206,19 @@ TEST(HookHeadTest, AHeadOnItsWayBackStillCatches) {
   EXPECT_FLOAT_EQ(bot->MinHeal, 200);
 }
 
+TEST(HookHeadTest, LoadingTheSceneAgainWithAFighterInTheHookIsSafe) {
+  Duel d(Kind::RedBot, Kind::BlueBot, 100);
+  d.Throw();
+  ASSERT_TRUE(RunUntil(d.engine, 2, [&] { return d.Caught(); }));
+  d.engine.LoadScene(0);
+  Steps(d.engine, 30);
+  int leaders = 0;
+  for (const auto& o : d.engine.scene().objects())
+    leaders += o->GetComponent<HookLeader>() != nullptr;
+  EXPECT_EQ(leaders, 0);
+  EXPECT_NE(d.engine.scene().Find("Thrower"), nullptr);
+}
+
 // A thrower at the origin facing a pole `distance` ahead.
 struct PoleThrow {
   Engine engine{4};
