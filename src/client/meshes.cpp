@@ -1,15 +1,20 @@
 #include "client/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hl {
 
 namespace {
 
-// Enough segments to read as round at arena distances while 2,000 of them
-// stay cheap for a software rasteriser.
-constexpr int kSlices = 20;
-constexpr int kStacks = 12;
+// Segments around and along the round shapes. The fine level reads as round
+// up close; the coarse one is for shapes a few pixels across, which is most
+// of a crowded arena and what keeps 2,000 of them cheap for a software
+// rasteriser.
+struct Detail {
+  int slices, stacks, tube;
+};
+constexpr Detail kDetails[] = {{20, 12, 8}, {10, 6, 5}, {6, 4, 4}};
 
 void Quad(MeshData& m, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
   m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
@@ -44,17 +49,17 @@ struct ProfilePoint {
   float r, y, nr, ny;
 };
 
-void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile) {
+void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, int slices) {
   auto base = static_cast<uint16_t>(m.vertices.size());
   for (const ProfilePoint& p : profile)
-    for (int s = 0; s <= kSlices; ++s) {
-      float a = 2 * kPi * s / kSlices;
+    for (int s = 0; s <= slices; ++s) {
+      float a = 2 * kPi * s / slices;
       float cs = std::cos(a), sn = std::sin(a);
       Add(m, {p.r * cs, p.y, p.r * sn}, {p.nr * cs, p.ny, p.nr * sn});
     }
-  int ring = kSlices + 1;
+  int ring = slices + 1;
   for (size_t i = 0; i + 1 < profile.size(); ++i)
-    for (int s = 0; s < kSlices; ++s) {
+    for (int s = 0; s < slices; ++s) {
       auto a = static_cast<uint16_t>(base + i * ring + s);
       auto b = static_cast<uint16_t>(a + 1);
       auto c = static_cast<uint16_t>(a + ring + 1);
@@ -74,29 +79,29 @@ void Arc(std::vector<ProfilePoint>& out, float radius, float centerY, float from
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(Detail d) {
   MeshData m;
   std::vector<ProfilePoint> p;
-  Arc(p, 0.5f, 0, 0, kPi, kStacks);
-  Revolve(m, p);
+  Arc(p, 0.5f, 0, 0, kPi, d.stacks);
+  Revolve(m, p, d.slices);
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(Detail d) {
   MeshData m;
   std::vector<ProfilePoint> p;
-  Arc(p, 0.5f, -0.5f, 0, kPi / 2, kStacks / 2);
-  Arc(p, 0.5f, 0.5f, kPi / 2, kPi, kStacks / 2);
-  Revolve(m, p);
+  Arc(p, 0.5f, -0.5f, 0, kPi / 2, d.stacks / 2);
+  Arc(p, 0.5f, 0.5f, kPi / 2, kPi, d.stacks / 2);
+  Revolve(m, p, d.slices);
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Detail d) {
   MeshData m;
   // Separate rings for the caps keep their normals flat.
-  Revolve(m, {{0, -1, 0, -1}, {0.5f, -1, 0, -1}});
-  Revolve(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}});
-  Revolve(m, {{0.5f, 1, 0, 1}, {0, 1, 0, 1}});
+  Revolve(m, {{0, -1, 0, -1}, {0.5f, -1, 0, -1}}, d.slices);
+  Revolve(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, d.slices);
+  Revolve(m, {{0.5f, 1, 0, 1}, {0, 1, 0, 1}}, d.slices);
   return m;
 }
 
@@ -111,23 +116,23 @@ MeshData Plane() {
   return m;
 }
 
-MeshData ChainLink() {
+MeshData ChainLink(Detail detail) {
   // A torus about x: outer diameter 1, in the y-z plane.
   MeshData m;
   constexpr float kMajor = 0.38f, kMinor = 0.12f;
-  constexpr int kTube = 8;
-  for (int i = 0; i <= kSlices; ++i) {
-    float u = 2 * kPi * i / kSlices;
+  const int slices = detail.slices, tube = detail.tube;
+  for (int i = 0; i <= slices; ++i) {
+    float u = 2 * kPi * i / slices;
     Vec3 dir{0, std::cos(u), std::sin(u)};
-    for (int j = 0; j <= kTube; ++j) {
-      float v = 2 * kPi * j / kTube;
+    for (int j = 0; j <= tube; ++j) {
+      float v = 2 * kPi * j / tube;
       Vec3 n = dir * std::cos(v) + Vec3{1, 0, 0} * std::sin(v);
       Add(m, dir * kMajor + n * kMinor, n);
     }
   }
-  int ring = kTube + 1;
-  for (int i = 0; i < kSlices; ++i)
-    for (int j = 0; j < kTube; ++j) {
+  int ring = tube + 1;
+  for (int i = 0; i < slices; ++i)
+    for (int j = 0; j < tube; ++j) {
       auto a = static_cast<uint16_t>(i * ring + j);
       auto b = static_cast<uint16_t>(a + 1);
       auto c = static_cast<uint16_t>(a + ring + 1);
@@ -139,20 +144,21 @@ MeshData ChainLink() {
 
 }  // namespace
 
-MeshData BuildPrimitive(Primitive shape) {
+MeshData BuildPrimitive(Primitive shape, int level) {
+  Detail d = kDetails[std::clamp(level, 0, kDetailLevels - 1)];
   switch (shape) {
     case Primitive::Box:
       return Box();
     case Primitive::Sphere:
-      return Sphere();
+      return Sphere(d);
     case Primitive::Capsule:
-      return Capsule();
+      return Capsule(d);
     case Primitive::Cylinder:
-      return Cylinder();
+      return Cylinder(d);
     case Primitive::Plane:
       return Plane();
     case Primitive::ChainLink:
-      return ChainLink();
+      return ChainLink(d);
   }
   return Box();
 }

@@ -20,6 +20,9 @@ struct MeshData {
   std::vector<uint16_t> indices;
 };
 
-MeshData BuildPrimitive(Primitive shape);
+// Level 0 is the finest; higher levels have fewer segments on the round
+// shapes, for shapes that cover few pixels.
+constexpr int kDetailLevels = 3;
+MeshData BuildPrimitive(Primitive shape, int level = 0);
 
 }  // namespace hl

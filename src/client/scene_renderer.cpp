@@ -131,6 +131,11 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
   return p;
 }
 
+// Round shapes smaller than these on screen (bounding radius, window points)
+// use the coarser meshes; their facets are then a few pixels wide at most.
+constexpr float kCoarseBelowPoints = 28;
+constexpr float kTinyBelowPoints = 12;
+
 void CopyColor(Color c, float out[4]) {
   out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
@@ -171,9 +176,10 @@ bool SceneRenderer::Init(std::string& error) {
 
   const Primitive kinds[] = {Primitive::Box,      Primitive::Sphere, Primitive::Capsule,
                              Primitive::Cylinder, Primitive::Plane,  Primitive::ChainLink};
-  for (Primitive kind : kinds) {
-    Shape& s = shapes_[static_cast<size_t>(kind)];
-    MeshData mesh = BuildPrimitive(kind);
+  for (size_t slot = 0; slot < shapes_.size(); ++slot) {
+    Primitive kind = kinds[slot / kDetailLevels];
+    Shape& s = shapes_[slot];
+    MeshData mesh = BuildPrimitive(kind, static_cast<int>(slot % kDetailLevels));
     s.indexCount = static_cast<int>(mesh.indices.size());
     glGenVertexArrays(1, &s.vao);
     glBindVertexArray(s.vao);
@@ -312,18 +318,39 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   flat_.clear();
   particles_.clear();
   const DirectionalLight* light = nullptr;
+  const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f), tanX = tanY * aspect;
+  const float secX = std::sqrt(1 + tanX * tanX), secY = std::sqrt(1 + tanY * tanY);
   for (Component* c : scene.components()) {
     if (c->destroyed() || !c->isActiveAndEnabled()) continue;
     if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
       const Transform& t = mr->transform();
       Mat4 model = Compose(t.position(), t.rotation(), t.lossyScale()) *
                    Compose(mr->offset, mr->rotation, mr->size);
+      // A sphere around the shape (every unit shape fits in radius 1) decides
+      // whether it is in view at all and how many pixels it covers.
+      Vec3 center{model.m[12], model.m[13], model.m[14]};
+      float radius = std::sqrt(std::fmax(
+          model.m[0] * model.m[0] + model.m[1] * model.m[1] + model.m[2] * model.m[2],
+          std::fmax(
+              model.m[4] * model.m[4] + model.m[5] * model.m[5] + model.m[6] * model.m[6],
+              model.m[8] * model.m[8] + model.m[9] * model.m[9] + model.m[10] * model.m[10])));
+      if (mr->shape == Primitive::Plane) radius *= 0.75f;  // its corners, not 1
+      Vec3 rel = center - eye;
+      float depth = Dot(rel, view.forward);
+      if (depth + radius < cam->nearClip || depth - radius > cam->farClip) continue;
+      float sx = std::fabs(Dot(rel, view.right)), sy = std::fabs(Dot(rel, view.up));
+      // A sphere is outside a side plane once its centre is a radius beyond it.
+      if (sx > std::fmax(depth, 0.0f) * tanX + radius * secX ||
+          sy > std::fmax(depth, 0.0f) * tanY + radius * secY)
+        continue;
+      float px = depth > 0 ? radius * view.focal / depth : 1e9f;
+      int level = px < kTinyBelowPoints ? 2 : px < kCoarseBelowPoints ? 1 : 0;
       Instance inst;
       std::copy(model.m, model.m + 16, inst.model);
       NormalMatrix(model, inst.normal);
       CopyColor(mr->color, inst.color);
       inst.unlit = mr->unlit ? 1.0f : 0.0f;
-      Shape& s = shapes_[static_cast<size_t>(mr->shape)];
+      Shape& s = shapes_[static_cast<size_t>(mr->shape) * kDetailLevels + level];
       (mr->color.a < 0.999f ? s.transparent : s.opaque).push_back(inst);
     } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
       AddRibbon(lr->positions, lr->width, lr->color, eye);

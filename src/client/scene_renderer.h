@@ -69,7 +69,8 @@ class SceneRenderer {
   unsigned meshProgram_ = 0, flatProgram_ = 0;
   int uMeshViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
   int uFlatViewProj_ = -1;
-  std::array<Shape, 6> shapes_;
+  // Per primitive, its meshes from fine to coarse (see BuildPrimitive).
+  std::array<Shape, 6 * kDetailLevels> shapes_;
   unsigned flatVao_ = 0, flatBuffer_ = 0;
   std::vector<FlatVertex> flat_;
   std::vector<Particle> particles_;

@@ -34,10 +34,13 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowSpec& spec) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      !(asked && *asked))
-    return Error{
-        "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-        "run with --headless to play without a window"};
+      !(asked && *asked)) {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wl = SDL_getenv("WAYLAND_DISPLAY");
+    return Error{std::string("cannot open a window: no display could be reached (DISPLAY=") +
+                 (x ? x : "") + ", WAYLAND_DISPLAY=" + (wl ? wl : "") +
+                 "); run with --headless to play without a window"};
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

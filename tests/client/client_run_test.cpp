@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,12 @@ std::string Quote(const std::string& s) {
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Where xvfb-run starts looking for a free display. Tests run in parallel,
+// and two xvfb-run that look from the same number at once can pick the same.
+std::string ServerNumber() {
+  return std::to_string(1000 + getpid() % 20000);
 }
 
 bool HaveXvfb() {
@@ -97,9 +104,10 @@ class ClientRun : public ::testing::Test {
                  const std::string& screen = "1280x720x24") {
     std::string cmd = "cd " + Quote((dir / "cwd").string()) +
                       " && env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " + env +
-                      " timeout -k 5 120 xvfb-run -a -s " + Quote("-screen 0 " + screen) + " " +
-                      Quote(HOOKLINE_BINARY) + " --scene " + std::to_string(kFixtureScene) +
-                      " --data-dir " + Quote((dir / "data").string()) + " " + args + " 2> " +
+                      " timeout -k 5 120 xvfb-run -a -n " + ServerNumber() + " -s " +
+                      Quote("-screen 0 " + screen) + " " + Quote(HOOKLINE_BINARY) + " --scene " +
+                      std::to_string(kFixtureScene) + " --data-dir " +
+                      Quote((dir / "data").string()) + " " + args + " 2> " +
                       Quote((dir / "err.txt").string());
     return Finish(cmd);
   }

@@ -29,37 +29,43 @@ TEST(Meshes, MatchTheirDocumentedSizeAndFaceOutwards) {
       {Primitive::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
       {Primitive::ChainLink, {-0.12f, -0.5f, -0.5f}, {0.12f, 0.5f, 0.5f}},
   };
-  for (const ShapeCase& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.shape));
-    MeshData m = BuildPrimitive(c.shape);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-    for (const MeshVertex& v : m.vertices) {
-      lo = {std::fmin(lo.x, v.position.x), std::fmin(lo.y, v.position.y),
-            std::fmin(lo.z, v.position.z)};
-      hi = {std::fmax(hi.x, v.position.x), std::fmax(hi.y, v.position.y),
-            std::fmax(hi.z, v.position.z)};
-      EXPECT_NEAR(v.normal.Length(), 1, 1e-4f);
+  for (const ShapeCase& c : cases)
+    for (int level = 0; level < kDetailLevels; ++level) {
+      SCOPED_TRACE(static_cast<int>(c.shape) * 10 + level);
+      MeshData m = BuildPrimitive(c.shape, level);
+      ASSERT_FALSE(m.indices.empty());
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+      for (const MeshVertex& v : m.vertices) {
+        lo = {std::fmin(lo.x, v.position.x), std::fmin(lo.y, v.position.y),
+              std::fmin(lo.z, v.position.z)};
+        hi = {std::fmax(hi.x, v.position.x), std::fmax(hi.y, v.position.y),
+              std::fmax(hi.z, v.position.z)};
+        EXPECT_NEAR(v.normal.Length(), 1, 1e-4f);
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        auto get = [axis](Vec3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+        // Coarse rings are polygons inside the round outline.
+        float slack = level == 0 ? 0.02f : 0.08f;
+        EXPECT_NEAR(get(lo), get(c.min), slack) << "axis " << axis;
+        EXPECT_NEAR(get(hi), get(c.max), slack) << "axis " << axis;
+      }
+      // Winding decides what culling keeps: each triangle must turn towards
+      // the side its normals point to.
+      int wrong = 0;
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const MeshVertex& a = m.vertices[m.indices[i]];
+        const MeshVertex& b = m.vertices[m.indices[i + 1]];
+        const MeshVertex& d = m.vertices[m.indices[i + 2]];
+        Vec3 face = Cross(b.position - a.position, d.position - a.position);
+        if (face.Length() < 1e-7f) continue;  // the poles' collapsed triangles
+        if (Dot(face, a.normal + b.normal + d.normal) <= 0) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0);
+      if (level > 0) {
+        EXPECT_LE(m.indices.size(), BuildPrimitive(c.shape, level - 1).indices.size());
+      }
     }
-    for (int axis = 0; axis < 3; ++axis) {
-      auto get = [axis](Vec3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
-      EXPECT_NEAR(get(lo), get(c.min), 0.02f) << "axis " << axis;
-      EXPECT_NEAR(get(hi), get(c.max), 0.02f) << "axis " << axis;
-    }
-    // Winding decides what culling keeps: each triangle must turn towards
-    // the side its normals point to.
-    int wrong = 0;
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-      const MeshVertex& a = m.vertices[m.indices[i]];
-      const MeshVertex& b = m.vertices[m.indices[i + 1]];
-      const MeshVertex& d = m.vertices[m.indices[i + 2]];
-      Vec3 face = Cross(b.position - a.position, d.position - a.position);
-      if (face.Length() < 1e-7f) continue;  // the poles' collapsed triangles
-      if (Dot(face, a.normal + b.normal + d.normal) <= 0) ++wrong;
-    }
-    EXPECT_EQ(wrong, 0);
-  }
 }
 
 RenderView ViewFrom(Vec3 eye, Quat rot) {
