@@ -151,7 +151,7 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
     if (Transform* p = o.transform().parent()) col = Apply(LookOf(p->gameObject()), col);
     DrawLabel(dl, text->text, text->bold ? bold_ : regular_, text->fontSize * unit, b,
               static_cast<int>(text->align), Pack(col));
-  } else if (auto* button = dynamic_cast<Button*>(&c)) {
+  } else if (dynamic_cast<Button*>(&c)) {
     if (HasGraphic(o)) return;  // its own picture shows it
     Look look = LookOf(o);
     float round = std::min(b.h() * 0.3f, 14 * unit);
@@ -160,7 +160,6 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
       b = {{b.min.x + inset, b.min.y + inset}, {b.max.x - inset, b.max.y - inset}};
     }
     dl.AddRectFilled(V(b.min), V(b.max), Pack(Apply(look, {0.25f, 0.45f, 0.85f, 1})), round);
-    (void)button;
   } else if (auto* toggle = dynamic_cast<Toggle*>(&c)) {
     float side = std::min(b.h(), b.w());
     Vec2 mn{b.min.x, b.min.y + (b.h() - side) * 0.5f};
