@@ -133,8 +133,8 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 
 // Round shapes smaller than these on screen (bounding radius, window points)
 // use the coarser meshes; their facets are then a few pixels wide at most.
-constexpr float kCoarseBelowPoints = 28;
-constexpr float kTinyBelowPoints = 12;
+constexpr float kCoarseBelowPoints = 40;
+constexpr float kTinyBelowPoints = 16;
 
 void CopyColor(Color c, float out[4]) {
   out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
