@@ -6,8 +6,8 @@
 
 namespace hl {
 
-Result<std::unique_ptr<Window>> Window::Open(const WindowSpec& spec) {
-  if (spec.width <= 0 || spec.height <= 0)
+Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
+  if (settings.width <= 0 || settings.height <= 0)
     return Error{"the window size must be positive; pass --size WxH, e.g. --size 1280x720"};
   // Touches are read as touches; mouse events made from them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -47,10 +47,10 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowSpec& spec) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  flags |= spec.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   w->window_ = SDL_CreateWindow("Hookline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                spec.width, spec.height, flags);
+                                settings.width, settings.height, flags);
   if (!w->window_)
     return Error{std::string("cannot open a window (") + SDL_GetError() +
                  "); run with --headless to play without a window"};

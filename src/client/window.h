@@ -11,7 +11,7 @@ struct SDL_Window;
 
 namespace hl {
 
-struct WindowSpec {
+struct WindowSettings {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool hidden = false;  // for benchmarks: draws without showing
@@ -20,7 +20,7 @@ struct WindowSpec {
 class Window {
  public:
   // Fails with one line naming the problem, e.g. no display.
-  static Result<std::unique_ptr<Window>> Open(const WindowSpec& spec);
+  static Result<std::unique_ptr<Window>> Open(const WindowSettings& settings);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
