@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include <algorithm>
+
 namespace hl {
 
 namespace {
@@ -24,16 +26,46 @@ void Input::SetKey(Key k, bool held) {
   held_[i] = held;
 }
 
+void Input::SetPointer(Vec2 p) {
+  pointer_ = p;
+  if (TouchDown(kPointerTouch)) AddTouch(kPointerTouch, TouchPhase::Moved, p);
+}
+
 void Input::SetPointerHeld(bool held) {
-  if (held && !pointerHeld_) pointerPressed_ = true;
-  if (!held && pointerHeld_) pointerReleased_ = true;
-  pointerHeld_ = held;
+  AddTouch(kPointerTouch, held ? TouchPhase::Began : TouchPhase::Ended, pointer_);
+}
+
+bool Input::TouchDown(int64_t id) const {
+  return std::find(heldTouches_.begin(), heldTouches_.end(), id) != heldTouches_.end();
+}
+
+void Input::AddTouch(int64_t id, TouchPhase phase, Vec2 p) {
+  auto held = std::find(heldTouches_.begin(), heldTouches_.end(), id);
+  if ((phase == TouchPhase::Began) == (held != heldTouches_.end())) return;
+  if (id == kPointerTouch) pointer_ = p;
+  if (phase == TouchPhase::Moved) {
+    auto last = std::find_if(touches_.rbegin(), touches_.rend(),
+                             [id](const Touch& t) { return t.id == id; });
+    if (last != touches_.rend() && last->phase == TouchPhase::Moved) {
+      last->position = p;
+      return;
+    }
+  }
+  touches_.push_back({id, p, phase});
+  if (phase == TouchPhase::Began) {
+    heldTouches_.push_back(id);
+    if (id == kPointerTouch) pointerPressed_ = true;
+  } else if (phase == TouchPhase::Ended) {
+    heldTouches_.erase(held);
+    if (id == kPointerTouch) pointerReleased_ = true;
+  }
 }
 
 void Input::EndFrame() {
   down_.fill(false);
   up_.fill(false);
   pointerPressed_ = pointerReleased_ = false;
+  touches_.clear();
   text_.clear();
   backspaces_ = 0;
   hookPressed = false;

@@ -4,8 +4,10 @@
 // Pointer coordinates are reference-canvas units (x right, y up, origin at
 // the bottom left of the canvas).
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -19,6 +21,17 @@ enum class Key : int {
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key k);
 
+enum class TouchPhase { Began, Moved, Ended };
+
+// One step of one touch. The mouse (and the headless pointer) is touch
+// kPointerTouch; each finger on the screen has an id of its own.
+struct Touch {
+  int64_t id = 0;
+  Vec2 position;
+  TouchPhase phase = TouchPhase::Began;
+};
+constexpr int64_t kPointerTouch = 0;
+
 class Input {
  public:
   bool GetKey(Key k) const { return held_[Index(k)]; }
@@ -26,13 +39,24 @@ class Input {
   bool GetKeyUp(Key k) const { return up_[Index(k)]; }
   void SetKey(Key k, bool held);
 
-  // Pointer (mouse or one touch).
+  // The pointer: the mouse, or the headless script's pointer; it is touch
+  // kPointerTouch, so moving it while held and pressing or releasing it add
+  // touch steps too.
   Vec2 pointer() const { return pointer_; }
-  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerHeld() const { return TouchDown(kPointerTouch); }
   bool pointerPressed() const { return pointerPressed_; }
   bool pointerReleased() const { return pointerReleased_; }
-  void SetPointer(Vec2 p) { pointer_ = p; }
+  void SetPointer(Vec2 p);
   void SetPointerHeld(bool held);
+
+  // This frame's touch steps in the order they happened, so that a release and
+  // a new press within one frame stay two separate gestures. Successive moves
+  // of one touch merge into one step.
+  const std::vector<Touch>& touches() const { return touches_; }
+  // A begin for a touch already down, or a move or end for one that is not,
+  // is dropped: every touch that begins ends exactly once.
+  void AddTouch(int64_t id, TouchPhase phase, Vec2 p);
+  bool TouchDown(int64_t id) const;
 
   // Text typed this frame, and backspaces, for the focused text input.
   const std::string& text() const { return text_; }
@@ -54,7 +78,9 @@ class Input {
   static size_t Index(Key k) { return static_cast<size_t>(k); }
   std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{};
   Vec2 pointer_;
-  bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+  bool pointerPressed_ = false, pointerReleased_ = false;
+  std::vector<Touch> touches_;
+  std::vector<int64_t> heldTouches_;  // touches between their begin and their end
   std::string text_;
   int backspaces_ = 0;
 };

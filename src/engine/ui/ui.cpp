@@ -18,14 +18,21 @@ namespace {
 
 Vec2 gCanvasSize = kReferenceSize;
 
-// What the pointer is holding between its press and its release. Kept as
-// handles: the widget may be destroyed meanwhile.
-struct PointerState {
+// What each touch holds between its begin and its end. Kept as handles: the
+// widget may be destroyed meanwhile. Touches that hold nothing have no entry.
+struct Capture {
+  int64_t touch = 0;
   Ref<Component> pressed;
   Ref<Joystick> stick;
   Ref<Slider> slider;
 };
-PointerState gPointer;
+std::vector<Capture> gCaptures;
+
+Capture* FindCapture(int64_t touch) {
+  for (Capture& c : gCaptures)
+    if (c.touch == touch) return &c;
+  return nullptr;
+}
 
 bool Hittable(Component* c) {
   if (!c->isActiveAndEnabled()) return false;
@@ -116,46 +123,89 @@ void DrawOrder(const Canvas& canvas, std::vector<Component*>& out) {
   for (Transform* child : canvas.transform().children()) Collect(*child, out);
 }
 
+namespace {
+
+void DragCapture(const Capture& c, Vec2 p) {
+  if (Joystick* j = c.stick.get()) j->DragTo(p);
+  if (Slider* s = c.slider.get()) SetSliderFromPointer(*s, p);
+}
+
+// Lets go of what the touch holds; a button pressed by it clicks when the touch
+// ends on it.
+void EndCapture(Scene& scene, int64_t touch, Vec2 p, bool click) {
+  Capture* found = FindCapture(touch);
+  if (!found) return;
+  // Off the list before its actions run: from then on the touch holds nothing.
+  Capture c = *found;
+  gCaptures.erase(gCaptures.begin() + (found - gCaptures.data()));
+  DragCapture(c, p);
+  if (Joystick* j = c.stick.get()) j->EndTouch();
+  if (Component* w = c.pressed.get()) {
+    bool heldElsewhere = std::any_of(gCaptures.begin(), gCaptures.end(),
+                                     [w](const Capture& o) { return o.pressed == w; });
+    if (auto* b = dynamic_cast<Button*>(w); b && !heldElsewhere) b->held = false;
+    // A click counts when the release lands on the widget that was pressed.
+    if (click && HitTest(scene, p) == w) PressWidget(w);
+  }
+}
+
+void BeginCapture(Scene& scene, int64_t touch, Vec2 p) {
+  // A begin without an end for the same touch would leave its widget held.
+  EndCapture(scene, touch, p, false);
+  Component* hit = HitTest(scene, p);
+  // A press anywhere else ends typing.
+  for (Component* c : scene.components())
+    if (auto* f = dynamic_cast<InputField*>(c); f && f != hit) f->SetFocused(false);
+  Capture c;
+  c.touch = touch;
+  if (auto* j = dynamic_cast<Joystick*>(hit)) {
+    if (j->touched()) return;  // another touch drives it
+    // A stick disabled while held forgot its touch; its old holder lets it go.
+    for (Capture& o : gCaptures)
+      if (o.stick == j) o.stick.reset();
+    j->BeginTouch(p);
+    c.stick = j;
+  } else if (auto* s = dynamic_cast<Slider*>(hit)) {
+    for (const Capture& o : gCaptures)
+      if (o.slider == s) return;
+    c.slider = s;
+    SetSliderFromPointer(*s, p);
+  } else if (auto* f = dynamic_cast<InputField*>(hit)) {
+    f->SetFocused(true);
+    return;
+  } else if (hit) {
+    c.pressed = hit;
+    if (auto* b = dynamic_cast<Button*>(hit)) b->held = true;
+  } else {
+    return;
+  }
+  gCaptures.push_back(c);
+}
+
+}  // namespace
+
 void Process(Engine& engine) {
   if (!engine.hasScene()) return;
   Scene& scene = engine.scene();
   Input& in = engine.input;
-  Vec2 p = in.pointer();
 
   for (Component* c : scene.components())
     if (auto* j = dynamic_cast<Joystick*>(c); j && j->isActiveAndEnabled()) j->PollAxis();
 
-  if (in.pointerPressed()) {
-    Component* hit = HitTest(scene, p);
-    // A press anywhere else ends typing.
-    for (Component* c : scene.components())
-      if (auto* f = dynamic_cast<InputField*>(c); f && f != hit) f->SetFocused(false);
-    gPointer = {};
-    if (auto* j = dynamic_cast<Joystick*>(hit)) {
-      j->BeginTouch(p);
-      gPointer.stick = j;
-    } else if (auto* s = dynamic_cast<Slider*>(hit)) {
-      gPointer.slider = s;
-      SetSliderFromPointer(*s, p);
-    } else if (auto* f = dynamic_cast<InputField*>(hit)) {
-      f->SetFocused(true);
-    } else if (hit) {
-      gPointer.pressed = hit;
-      if (auto* b = dynamic_cast<Button*>(hit)) b->held = true;
+  // Walks a copy: click actions may feed the input while it runs.
+  std::vector<Touch> touches = in.touches();
+  for (const Touch& t : touches) {
+    switch (t.phase) {
+      case TouchPhase::Began:
+        BeginCapture(scene, t.id, t.position);
+        break;
+      case TouchPhase::Moved:
+        if (Capture* c = FindCapture(t.id)) DragCapture(*c, t.position);
+        break;
+      case TouchPhase::Ended:
+        EndCapture(scene, t.id, t.position, true);
+        break;
     }
-  }
-  if (in.pointerHeld()) {
-    if (gPointer.stick) gPointer.stick->DragTo(p);
-    if (gPointer.slider) SetSliderFromPointer(*gPointer.slider, p);
-  }
-  if (in.pointerReleased()) {
-    if (gPointer.stick) gPointer.stick->EndTouch();
-    if (Component* c = gPointer.pressed.get()) {
-      if (auto* b = dynamic_cast<Button*>(c)) b->held = false;
-      // A click counts when the release lands on the widget that was pressed.
-      if (HitTest(scene, p) == c) PressWidget(c);
-    }
-    gPointer = {};
   }
 
   if (!in.text().empty() || in.backspaces() > 0 || in.GetKeyDown(Key::Return)) {

@@ -1,7 +1,9 @@
 #pragma once
-// The widget model's event handling: turns the frame's pointer and text input
-// into presses, drags, focus and typing. The reference canvas is 1280x720,
-// widened or heightened to the window's aspect by the client.
+// The widget model's event handling: turns the frame's touches (the mouse is
+// one of them) and text input into presses, drags, focus and typing. Each
+// touch holds the widget it began on until it ends, so two thumbs drive two
+// sticks at once. The reference canvas is 1280x720, widened or heightened to
+// the window's aspect by the client.
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,7 @@ Vec2 CanvasSize();
 
 // Makes the engine process UI input at the start of every frame.
 void Install(Engine& engine);
+// Handles the frame's touches in the order they happened.
 void Process(Engine& engine);
 
 // Presses the button (or toggle) on the active object with this name, as a
