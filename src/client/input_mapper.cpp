@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/gamepads.h"
@@ -112,8 +113,9 @@ void InputMapper::ReleaseAll(Engine& engine) {
   for (bool& d : keyDir_) d = false;
   for (bool& d : padDir_) d = false;
   aiming_ = false;
-  hasFinger_ = false;
   in.SetPointerHeld(false);
+  for (const Finger& f : fingers_) in.AddTouch(f.touch, TouchPhase::Ended, f.position);
+  fingers_.clear();
 }
 
 void InputMapper::Handle(const SDL_Event& e, Engine& engine, const CanvasLayout& layout) {
@@ -157,19 +159,29 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, const CanvasLayout&
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // One pointer: the first finger down drives it until it lifts.
-      if (e.type == SDL_FINGERDOWN && !hasFinger_) {
-        hasFinger_ = true;
-        finger_ = e.tfinger.fingerId;
-      } else if (!hasFinger_ || e.tfinger.fingerId != finger_) {
-        break;
-      }
-      Vec2 p{e.tfinger.x * layout.windowPoints.x, e.tfinger.y * layout.windowPoints.y};
-      in.SetPointer(layout.ToCanvas(p));
-      if (e.type == SDL_FINGERDOWN) in.SetPointerHeld(true);
-      if (e.type == SDL_FINGERUP) {
-        in.SetPointerHeld(false);
-        hasFinger_ = false;
+      // SDL can echo the mouse as a finger; the mouse is touch 0 already.
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      Vec2 p = layout.ToCanvas(
+          {e.tfinger.x * layout.windowPoints.x, e.tfinger.y * layout.windowPoints.y});
+      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) {
+        return f.device == e.tfinger.touchId && f.finger == e.tfinger.fingerId;
+      });
+      if (e.type == SDL_FINGERDOWN) {
+        if (it != fingers_.end()) break;  // already down: SDL sent it twice
+        int64_t touch = 1;                // the lowest free id, so ids stay small
+        while (std::any_of(fingers_.begin(), fingers_.end(),
+                           [touch](const Finger& f) { return f.touch == touch; }))
+          ++touch;
+        fingers_.push_back({e.tfinger.touchId, e.tfinger.fingerId, touch, p});
+        in.AddTouch(touch, TouchPhase::Began, p);
+      } else if (it != fingers_.end()) {  // one ended by a focus loss stays ended
+        it->position = p;
+        if (e.type == SDL_FINGERMOTION) {
+          in.AddTouch(it->touch, TouchPhase::Moved, p);
+        } else {
+          in.AddTouch(it->touch, TouchPhase::Ended, p);
+          fingers_.erase(it);
+        }
       }
       break;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Turns SDL events into the engine's input model. Mouse and touch drive the
-// pointer (presses, drags, the on-screen sticks); keyboard and pads map onto
+// Turns SDL events into the engine's input model. The mouse's left button is
+// the pointer (touch 0) and each finger on a touch screen a touch of its own,
+// so two thumbs drive two on-screen sticks at once; keyboard and pads map onto
 // the same stick values and keys:
 //   WASD / arrows / pad left stick or d-pad   moveAxis
 //   mouse with the right button held          aimAxis (direction from the window's centre)
@@ -10,6 +11,7 @@
 //   M, E, return, backspace                   their keys
 // While a text input has focus, letters and space are typing, not play.
 #include <cstdint>
+#include <vector>
 
 #include "client/canvas_layout.h"
 #include "engine/math.h"
@@ -45,8 +47,13 @@ class InputMapper {
   bool keyDir_[4] = {}, padDir_[4] = {};
   bool aiming_ = false;
   Vec2 mouse_;  // window points
-  int64_t finger_ = -1;
-  bool hasFinger_ = false;
+  // Fingers down, by SDL's device and finger ids, with the touch id each
+  // drives: SDL's ids may be 0 like the mouse's, or repeat across devices.
+  struct Finger {
+    int64_t device, finger, touch;
+    Vec2 position;  // canvas units, where it last was
+  };
+  std::vector<Finger> fingers_;
   // Each source writes its stick only when its own value changes, so a value
   // set by an input script stays until the player touches that control.
   Vec2 lastKeyMove_, lastPadMove_, lastMouseAim_, lastPadAim_;

@@ -7,7 +7,11 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 
 using namespace hl;
 
@@ -29,23 +33,25 @@ struct Mapper : ::testing::Test {
     e.key.repeat = repeat;
     mapper.Handle(e, engine, layout);
   }
-  void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 mouse = 0) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x, e.motion.y = y;
+      e.motion.x = x, e.motion.y = y, e.motion.which = mouse;
     } else {
-      e.button.x = x, e.button.y = y, e.button.button = button;
+      e.button.x = x, e.button.y = y, e.button.button = button, e.button.which = mouse;
     }
     mapper.Handle(e, engine, layout);
   }
-  void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  void Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
     SDL_Event e{};
     e.type = type;
+    e.tfinger.touchId = device;
     e.tfinger.fingerId = id;
     e.tfinger.x = x, e.tfinger.y = y;
     mapper.Handle(e, engine, layout);
   }
+  const std::vector<Touch>& Touches() const { return engine.input.touches(); }
   // One frame: what the mapper wrote, then the engine's end-of-frame reset.
   void Frame() {
     mapper.Update(engine, layout);
@@ -90,7 +96,7 @@ TEST_F(Mapper, SpaceThrowsTheHookOncePerPress) {
   EXPECT_TRUE(engine.input.GetKeyDown(Key::M));
 }
 
-TEST_F(Mapper, MouseAndTouchAreThePointerInCanvasUnits) {
+TEST_F(Mapper, MouseIsThePointerAndFingersAreTouchesInCanvasUnits) {
   Mouse(SDL_MOUSEMOTION, 100, 620);
   EXPECT_EQ(engine.input.pointer(), Vec2(100, 100)) << "canvas y runs up from the bottom";
   Mouse(SDL_MOUSEBUTTONDOWN, 100, 620);
@@ -103,14 +109,92 @@ TEST_F(Mapper, MouseAndTouchAreThePointerInCanvasUnits) {
   // A larger window scales down to the same canvas.
   layout = LayoutCanvas({2560, 1440});
   Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
-  EXPECT_TRUE(engine.input.pointerHeld());
-  EXPECT_EQ(engine.input.pointer(), Vec2(640, 540));
-  Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger does not steal the pointer
-  Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);
-  EXPECT_EQ(engine.input.pointer(), Vec2(640, 540));
+  Finger(SDL_FINGERMOTION, 7, 0.6f, 0.25f);
   Finger(SDL_FINGERUP, 7, 0.75f, 0.5f);
+  ASSERT_EQ(Touches().size(), 3u);
+  EXPECT_NE(Touches()[0].id, kPointerTouch);
+  EXPECT_EQ(Touches()[0].position, Vec2(640, 540));
+  EXPECT_EQ(Touches()[1].phase, TouchPhase::Moved);
+  EXPECT_EQ(Touches()[1].position, Vec2(768, 540));
+  EXPECT_EQ(Touches()[2].phase, TouchPhase::Ended);
+  EXPECT_EQ(Touches()[2].position, Vec2(960, 360));
+  EXPECT_FALSE(engine.input.pointerPressed()) << "a finger is not the mouse";
+}
+
+TEST_F(Mapper, EachFingerIsATouchOfItsOwn) {
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 620);
+  Finger(SDL_FINGERDOWN, 0, 0.25f, 0.5f);  // SDL's finger 0 is not the mouse's touch
+  Finger(SDL_FINGERDOWN, 0, 0.75f, 0.5f, /*device=*/2);
+  Finger(SDL_FINGERMOTION, 0, 0.75f, 0.25f, 2);
+  Finger(SDL_FINGERMOTION, 0, 0.25f, 0.75f);
+  // What SDL echoes of one as the other is handled once, as the real device.
+  Mouse(SDL_MOUSEBUTTONUP, 900, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+  Finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);
+
+  ASSERT_EQ(Touches().size(), 5u);
+  int64_t left = Touches()[1].id, right = Touches()[2].id;
+  EXPECT_EQ(Touches()[0].id, kPointerTouch);
+  EXPECT_NE(left, kPointerTouch);
+  EXPECT_NE(right, kPointerTouch);
+  EXPECT_NE(left, right);
+  EXPECT_EQ(Touches()[3].id, right);
+  EXPECT_EQ(Touches()[3].position, Vec2(960, 540));
+  EXPECT_EQ(Touches()[4].id, left);
+  EXPECT_EQ(Touches()[4].position, Vec2(320, 180));
+  EXPECT_TRUE(engine.input.pointerHeld());
+  Frame();
+
+  // A finger down after another lifted never shares the one still down's id.
+  Finger(SDL_FINGERUP, 0, 0.25f, 0.75f);
+  Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+  ASSERT_EQ(Touches().size(), 2u);
+  EXPECT_NE(Touches()[1].id, right);
+  int64_t third = Touches()[1].id;
+  Frame();
+
+  // Losing focus ends every touch; later events of those fingers are ignored.
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  mapper.Handle(lost, engine, layout);
+  Finger(SDL_FINGERMOTION, 5, 0.1f, 0.1f);
+  Finger(SDL_FINGERUP, 0, 0.1f, 0.1f, 2);
+  ASSERT_EQ(Touches().size(), 3u);
+  for (const Touch& t : Touches()) EXPECT_EQ(t.phase, TouchPhase::Ended);
+  EXPECT_FALSE(engine.input.TouchDown(right));
+  EXPECT_FALSE(engine.input.TouchDown(third));
   EXPECT_FALSE(engine.input.pointerHeld());
-  EXPECT_EQ(engine.input.pointer(), Vec2(960, 360));
+}
+
+TEST_F(Mapper, TwoThumbsDriveBothSticks) {
+  ui::Install(engine);
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto stick = [&](const char* name, Vec2 at) -> Joystick& {
+    GameObject& o = engine.CreateObject(name, &canvas.transform());
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.size = {400, 400};
+    rt.anchor = rt.pivot = {0, 0};
+    o.transform().SetLocalPosition({at.x, at.y, 0});
+    auto& j = o.AddComponent<Joystick>();
+    j.radius = 100;
+    return j;
+  };
+  Joystick& move = stick("Move", {0, 0});  // centre 200, 200
+  Joystick& aim = stick("Aim", {880, 0});  // centre 1080, 200
+  Finger(SDL_FINGERDOWN, 1, 200 / 1280.0f, 520 / 720.0f);
+  Finger(SDL_FINGERDOWN, 2, 1080 / 1280.0f, 520 / 720.0f);
+  Frame();
+  Finger(SDL_FINGERMOTION, 1, 300 / 1280.0f, 520 / 720.0f);
+  Finger(SDL_FINGERMOTION, 2, 1080 / 1280.0f, 620 / 720.0f);
+  Frame();
+  EXPECT_NEAR(move.Horizontal(), 1, 1e-3f);
+  EXPECT_NEAR(aim.Vertical(), -1, 1e-3f) << "window y runs down";
+  Finger(SDL_FINGERUP, 1, 300 / 1280.0f, 520 / 720.0f);
+  Frame();
+  EXPECT_FALSE(move.touched());
+  EXPECT_TRUE(aim.touched());
+  EXPECT_NEAR(aim.Vertical(), -1, 1e-3f);
 }
 
 TEST_F(Mapper, RightButtonAimsFromTheWindowCentre) {
