@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "client/poses.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -317,6 +319,16 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   for (Shape& s : shapes_) s.opaque.clear(), s.transparent.clear();
   flat_.clear();
   particles_.clear();
+  posed_.clear();
+  for (Component* c : scene.components()) {
+    if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+    if (auto* anim = dynamic_cast<Animator*>(c)) {
+      Pose pose = PoseOf(*anim, now);
+      if (pose.still()) continue;
+      const Transform& t = anim->transform();
+      posed_.emplace(&t, PosedWorld(pose, t.position(), t.rotation(), t.lossyScale()));
+    }
+  }
   const DirectionalLight* light = nullptr;
   const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f), tanX = tanY * aspect;
   const float secX = std::sqrt(1 + tanX * tanX), secY = std::sqrt(1 + tanY * tanY);
@@ -326,6 +338,11 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
       const Transform& t = mr->transform();
       Mat4 model = Compose(t.position(), t.rotation(), t.lossyScale()) *
                    Compose(mr->offset, mr->rotation, mr->size);
+      // Posed objects carry their children with them; an animated child is
+      // posed within its posed parent.
+      if (!posed_.empty())
+        for (const Transform* up = &t; up; up = up->parent())
+          if (auto it = posed_.find(up); it != posed_.end()) model = it->second * model;
       // A sphere around the shape (every unit shape fits in radius 1) decides
       // whether it is in view at all and how many pixels it covers.
       Vec3 center{model.m[12], model.m[13], model.m[14]};

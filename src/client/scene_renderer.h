@@ -1,10 +1,12 @@
 #pragma once
-// The 3D view: lit, instanced primitive meshes for every MeshRenderer, then
-// camera-facing ribbons for LineRenderers and billboards for particles, seen
-// from Camera::Main. Uses only what OpenGL ES 3.0 also has (GLSL 330 core /
-// 300 es, VAOs, instanced draws). Needs a current GL context.
+// The 3D view: lit, instanced primitive meshes for every MeshRenderer, posed
+// by its object's Animator (poses.h), then camera-facing ribbons for
+// LineRenderers and billboards for particles, seen from Camera::Main. Uses
+// only what OpenGL ES 3.0 also has (GLSL 330 core / 300 es, VAOs, instanced
+// draws). Needs a current GL context.
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/gl_math.h"
@@ -14,6 +16,7 @@
 namespace hl {
 
 class Scene;
+class Transform;
 
 // Where the 3D view put things on screen, for the overlays drawn after it
 // (world text, world canvases). Screen coordinates are window points, y down.
@@ -74,6 +77,8 @@ class SceneRenderer {
   unsigned flatVao_ = 0, flatBuffer_ = 0;
   std::vector<FlatVertex> flat_;
   std::vector<Particle> particles_;
+  // This frame's poses (see poses.h), as world corrections per animated object.
+  std::unordered_map<const Transform*, Mat4> posed_;
   int drawCalls_ = 0, instances_ = 0;
 };
 

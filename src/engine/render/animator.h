@@ -1,6 +1,12 @@
 #pragma once
 // Animation controller model: integer parameters and triggers, which the
-// client turns into simple poses (walking bob, throw lunge, fallen when dead).
+// client turns into simple poses of the object and its children, from the
+// parameters and the game time alone:
+//   "Stay" 1    walking: a bob on every step and a sway from side to side
+//   "Stay" 10   dead: tipped over 90 degrees onto the ground, easing in over
+//               0.3 s after the "Dead" trigger
+//   "Hook"      trigger: a lunge forward with a squash for 0.25 s after it
+//   "Stay" 0    still
 #include <map>
 #include <string>
 #include <string_view>
