@@ -8,11 +8,51 @@
 #include <cstdio>
 #include <cstring>
 
+#if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <unistd.h>
+#define HL_QUIET_STDERR 1
+#endif
+
 namespace hl {
 
 namespace {
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 128;
+
+// Without a sound card alsa-lib writes its own lines to stderr while SDL opens
+// the device, before SDL hands back the error that Open reports in one line.
+// Holds stderr on /dev/null for its lifetime, then puts it back.
+class QuietStderr {
+ public:
+  QuietStderr() {
+#ifdef HL_QUIET_STDERR
+    std::fflush(stderr);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ < 0) return;
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0 || dup2(null, STDERR_FILENO) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+    if (null >= 0) close(null);
+#endif
+  }
+  ~QuietStderr() {
+#ifdef HL_QUIET_STDERR
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+#endif
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 MixerAudio::~MixerAudio() {
@@ -26,12 +66,15 @@ MixerAudio::~MixerAudio() {
 
 bool MixerAudio::Open() {
   if (open_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "hookline: no audio device (%s); the game runs silent\n", SDL_GetError());
-    return false;
+  bool started = false, opened = false;
+  {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    opened = started && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
   }
-  sdlStarted_ = true;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (started) sdlStarted_ = true;
+  if (!opened) {
+    // Mix_GetError is SDL's error, so one call serves both failures.
     std::fprintf(stderr, "hookline: no audio device (%s); the game runs silent\n", Mix_GetError());
     return false;
   }

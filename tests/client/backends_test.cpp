@@ -70,18 +70,34 @@ TEST_F(Audio, SourcesPlayOnChannelsAndStop) {
 }
 
 TEST_F(Audio, NoDeviceRunsSilent) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  MixerAudio audio;
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(audio.Open());
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("silent"), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  engine.SetAudio(&audio);
-  AudioSource& a = Source("A");
-  a.Play();
-  EXPECT_FALSE(a.isPlaying());
-  EXPECT_EQ(a.playCount(), 1) << "the game still counts it as played";
+  // A driver SDL does not have, and ALSA asked for a device that is nowhere:
+  // alsa-lib then writes lines of its own, which the player must not see.
+  struct Case {
+    const char* driver;
+    const char* device;
+  } cases[] = {{"no-such-driver", nullptr}, {"alsa", "hl-no-such-device"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    if (c.device) setenv("AUDIODEV", c.device, 1);
+    MixerAudio audio;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(audio.Open());
+    std::fputs("after\n", stderr);  // stderr must be back in place
+    std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("AUDIODEV");
+    const std::string after = "silent\nafter\n";
+    EXPECT_EQ(said.rfind("hookline: no audio device", 0), 0u) << said;
+    ASSERT_GE(said.size(), after.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - after.size()), after) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    engine.SetAudio(&audio);
+    AudioSource& a = Source("A");
+    a.Play();
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_EQ(a.playCount(), 1) << "the game still counts it as played";
+    engine.SetAudio(nullptr);
+  }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
