@@ -17,6 +17,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "scenes/services.h"
 
 namespace hl {
 
@@ -63,6 +64,7 @@ Image& Picture(GameObject& o, const char* sprite, Color color) {
 }  // namespace
 
 void BuildClientFixture(Scene& scene) {
+  AddServices(scene);
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.transform().SetPositionAndRotation({0, 12, -9}, Euler(55, 0, 0));
   camera.AddComponent<Camera>().fieldOfView = 55;

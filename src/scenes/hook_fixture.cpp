@@ -20,6 +20,7 @@
 #include "game/services/tags.h"
 #include "scenes/hook_templates.h"
 #include "scenes/layers.h"
+#include "scenes/services.h"
 
 namespace hl {
 
@@ -116,6 +117,7 @@ void RackEntry(Scene& scene, int skin, float z) {
 }  // namespace
 
 void BuildHookFixture(Scene& scene) {
+  AddServices(scene);
   SetLayerMatrix(scene);
 
   GameObject& camera = scene.CreateObject("Main Camera");

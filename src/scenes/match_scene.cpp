@@ -3,10 +3,12 @@
 #include "engine/engine.h"
 #include "game/services/tags.h"
 #include "scenes/scenes.h"
+#include "scenes/services.h"
 
 namespace hl {
 
 void BuildMatchScene(Scene& scene) {
+  AddServices(scene);
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.transform().SetPositionAndRotation({0, 20, -12}, Euler(60, 0, 0));
 

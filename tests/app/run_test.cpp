@@ -249,3 +249,22 @@ TEST_F(RunTest, HelpAndVersionPrintAndSucceed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunTest, HoldingEscapeQuitsEveryScene) {
+  {
+    std::ofstream script(dir / "esc.txt");
+    script << "0.5 key down Escape\n";
+  }
+  for (const char* scene : {"0", "1", "101", "102"}) {
+    Outcome r = Run({"--headless", "--scene", scene, "--seconds", "5", "--data-dir", "data",
+                     "--input", "esc.txt", "--dump", "q.jsonl"});
+    ASSERT_EQ(r.code, 0) << scene << ": " << r.err;
+    std::vector<Json> lines = ReadLines(dir / "q.jsonl");
+    ASSERT_FALSE(lines.empty()) << scene;
+    EXPECT_LT(lines.back()["t"].get<double>(), 0.6) << scene;
+  }
+}
+
+}  // namespace

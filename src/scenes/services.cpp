@@ -1,0 +1,14 @@
+#include "scenes/services.h"
+
+#include "engine/scene.h"
+#include "game/services/app_controller.h"
+#include "game/services/vibration_controller.h"
+
+namespace hl {
+
+void AddServices(Scene& scene) {
+  scene.CreateObject("Haptics").AddComponent<VibrationController>();
+  scene.CreateObject("QuitKey").AddComponent<AppController>();
+}
+
+}  // namespace hl
