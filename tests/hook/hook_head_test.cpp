@@ -42,7 +42,8 @@ struct Duel {
   Ref<GameObject> head;
 
   Duel(Kind throwerKind, Kind victimKind, float victimHealth = 0) {
-    Load(engine, [&](Scene& s) {
+    // By value: the builder runs again when the scene is loaded again.
+    Load(engine, [this, throwerKind, victimKind](Scene& s) {
       thrower = &Make(s, throwerKind, "Thrower", {0, 0, 0}, 0);
       victim = &Make(s, victimKind, "Victim", {0, 0, 4}, 180);
     });
