@@ -217,6 +217,59 @@ TEST(HookLeaderTest, EachUpdateOrderStepMovesTheChainOnePlaceTowardsTheShootPoin
   EXPECT_NEAR(now.z, firstPlace.z, 1e-4);
 }
 
+// Both step intervals count from the recorded time and need strictly more than
+// the interval to have passed: at 0.02 s steps, 0.09 s means every fifth step
+// and 0.07 s every fourth. Both recorded times start at 0, so the first step of
+// each kind comes as soon as it may run.
+TEST(HookLeaderTest, TakeBackAndUpdateOrderStepsKeepTheirIntervals) {
+  struct Case {
+    bool takeBack;
+    float interval;
+    int everyNthStep;
+  };
+  for (Case c : {Case{true, 0.09f, 5}, Case{false, 0.07f, 4}, Case{false, 0.09f, 5}}) {
+    SCOPED_TRACE(testing::Message() << (c.takeBack ? "take-back " : "update-order ") << c.interval);
+    ThrowerScene t([c](HookLeader& l) {
+      l.maxNodes = 1000;
+      if (c.takeBack) {
+        l.updateOrderAngle = -1;
+        l.takeBackInterval = c.interval;
+      } else {
+        l.takeBackInterval = 1e9f;
+        l.updateOrderInterval = c.interval;
+      }
+    });
+    t.launcher->Hooook();
+    HookLeader* leader = t.leader();
+    const float& recorded = c.takeBack ? leader->takeBackTime : leader->updateOrderTime;
+    if (c.takeBack) {
+      Steps(t.engine, 20);
+      leader->StartTakeBackHook();
+      ASSERT_EQ(recorded, 0);
+      Steps(t.engine, 1);
+    } else {
+      // The first update-order step comes on the step that lists the fifth node.
+      while (t.listed() < 5) {
+        ASSERT_EQ(recorded, 0);
+        Steps(t.engine, 1);
+      }
+    }
+    ASSERT_FLOAT_EQ(recorded, t.engine.time.time);
+    for (int round = 0; round < 3; ++round) {
+      const float last = recorded;
+      const int before = t.listed();
+      for (int step = 1; step < c.everyNthStep; ++step) {
+        Steps(t.engine, 1);
+        ASSERT_EQ(recorded, last) << "round " << round << " step " << step;
+        if (c.takeBack) ASSERT_EQ(t.listed(), before);
+      }
+      Steps(t.engine, 1);
+      ASSERT_FLOAT_EQ(recorded, t.engine.time.time) << "round " << round;
+      if (c.takeBack) EXPECT_EQ(t.listed(), before - 2);
+    }
+  }
+}
+
 TEST(HookLeaderTest, NodesFollowAtBondDistanceAndTheHeadSitsBehindTheLastNode) {
   ThrowerScene t([](HookLeader& l) { l.takeBackInterval = 1e9f; });
   t.launcher->Hooook();
