@@ -10,6 +10,17 @@
 
 namespace hl {
 
+namespace {
+
+// Walks a copy: a hook may create or destroy objects while the loop runs.
+void RunHook(Scene& scene, void (Component::*hook)()) {
+  std::vector<Component*> snapshot = scene.components();
+  for (Component* c : snapshot)
+    if (c->started() && !c->destroyed() && c->isActiveAndEnabled()) (c->*hook)();
+}
+
+}  // namespace
+
 Engine::Engine(uint64_t seed)
     : random(seed),
       routines(&routineTime_),
@@ -117,9 +128,7 @@ void Engine::Step() {
   time.inPhysicsStep = true;
   routineTime_ = fixedTime_;
   scene_->RunStarts();
-  std::vector<Component*> snapshot = scene_->components();
-  for (Component* c : snapshot)
-    if (c->started_ && !c->destroyed() && c->isActiveAndEnabled()) c->OnPhysicsStep();
+  RunHook(*scene_, &Component::OnPhysicsStep);
   // What the physics hooks made takes part in this step's contacts.
   scene_->RunStarts();
   for (auto& [type, sys] : scene_->systems()) sys->Step(time.fixedDeltaTime);
@@ -151,9 +160,7 @@ void Engine::Frame(float dt) {
   time.time = static_cast<float>(gameTime_);
   time.deltaTime = dt;
   scene_->RunStarts();
-  std::vector<Component*> snapshot = scene_->components();
-  for (Component* c : snapshot)
-    if (c->started_ && !c->destroyed() && c->isActiveAndEnabled()) c->OnFrame();
+  RunHook(*scene_, &Component::OnFrame);
 
   routines.Update();
   tweens.Update(dt);
