@@ -52,6 +52,10 @@ void Scene::QueueCreate(Component* c) {
     return;
   }
   if (c->created_ || c->destroyed()) return;
+  Create(c);
+}
+
+void Scene::Create(Component* c) {
   c->created_ = true;
   c->OnCreate();
   if (!c->destroyed() && c->isActiveAndEnabled()) {
@@ -69,12 +73,7 @@ void Scene::RunCreates() {
   for (size_t i = 0; i < createQueue_.size(); ++i) {
     Component* c = createQueue_[i];
     if (c->created_ || c->destroyed() || !c->gameObject().activeInHierarchy()) continue;
-    c->created_ = true;
-    c->OnCreate();
-    if (!c->destroyed() && c->isActiveAndEnabled()) {
-      c->OnEnable();
-      QueueStart(c);
-    }
+    Create(c);
   }
   createQueue_.clear();
 }

@@ -83,6 +83,8 @@ class Scene {
   friend class Component;
   void Register(Component* c);
   void QueueCreate(Component* c);
+  // Runs the creation hook, then enables and queues the start if it is live.
+  void Create(Component* c);
   void QueueStart(Component* c) { startQueue_.push_back(c); }
   void RunCreates();
   void RunStarts();
