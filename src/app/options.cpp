@@ -17,9 +17,7 @@ bool ParseWhole(std::string_view s, T& out) {
 }
 
 bool ParseSeconds(std::string_view s, double& out) {
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+  return ParseWhole(s, out) && std::isfinite(out);
 }
 
 Error Bad(std::string_view flag, std::string_view value, std::string_view expected) {
@@ -71,14 +69,18 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
 
   while (!r.done()) {
     std::string_view flag = r.NextFlag();
-    // The flag's value, or nullopt after setting `err` to say what is missing.
+    // Puts the flag's value in `v`, or says in `err` what is missing.
     std::string err;
-    auto value = [&](std::string_view example) -> std::optional<std::string_view> {
-      std::optional<std::string_view> v = r.Value();
-      if (!v)
+    std::string_view v;
+    auto value = [&](std::string_view example) {
+      std::optional<std::string_view> given = r.Value();
+      if (!given) {
         err = std::string(flag) + " needs a value (e.g. " + std::string(flag) + " " +
               std::string(example) + ")";
-      return v;
+        return false;
+      }
+      v = *given;
+      return true;
     };
     auto takesNoValue = [&]() {
       if (r.hasInlineValue()) err = std::string(flag) + " takes no value; drop the '='";
@@ -95,64 +97,47 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
       if (!takesNoValue()) return Error{err};
       o.headless = true;
     } else if (flag == "--scene") {
-      auto given = value("1");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("1")) return Error{err};
       if (!ParseWhole(v, o.scene) || o.scene < 0)
         return Bad(flag, v, "a scene index (0 the menu, 1 the match)");
     } else if (flag == "--seed") {
-      auto given = value("7");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("7")) return Error{err};
       if (!ParseWhole(v, o.seed)) return Bad(flag, v, "a whole number 0 or more (e.g. --seed 7)");
     } else if (flag == "--seconds") {
-      auto given = value("3");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("3")) return Error{err};
       if (!ParseSeconds(v, o.seconds) || o.seconds < 0)
         return Bad(flag, v, "game seconds, 0 or more (e.g. --seconds 3)");
     } else if (flag == "--until-finished") {
       if (!takesNoValue()) return Error{err};
       o.untilFinished = true;
     } else if (flag == "--frame-time") {
-      auto given = value("0.0166667");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("0.0166667")) return Error{err};
       if (!ParseSeconds(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1)
         return Bad(flag, v, "seconds per frame, above 0 and at most 1 (e.g. --frame-time 0.02)");
     } else if (flag == "--data-dir") {
-      auto given = value("DIR");
-      if (!given) return Error{err};
-      o.dataDir = std::string(*given);
+      if (!value("DIR")) return Error{err};
+      o.dataDir = std::string(v);
       if (o.dataDir.empty()) return Bad(flag, "", "a folder (e.g. --data-dir ./data)");
     } else if (flag == "--set-pref") {
-      auto given = value("Gold=250");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("Gold=250")) return Error{err};
       Result<PrefAssignment> a = ParsePrefAssignment(v);
       if (!a) return Error{"bad --set-pref: " + a.error()};
       o.prefs.push_back(std::move(*a));
     } else if (flag == "--input") {
-      auto given = value("FILE");
-      if (!given) return Error{err};
-      o.inputFile = std::string(*given);
+      if (!value("FILE")) return Error{err};
+      o.inputFile = std::string(v);
       if (o.inputFile.empty()) return Bad(flag, "", "an input script file");
     } else if (flag == "--dump") {
-      auto given = value("FILE.jsonl");
-      if (!given) return Error{err};
-      o.dumpFile = std::string(*given);
+      if (!value("FILE.jsonl")) return Error{err};
+      o.dumpFile = std::string(v);
       if (o.dumpFile.empty()) return Bad(flag, "", "a file to write (e.g. --dump run.jsonl)");
     } else if (flag == "--dump-every") {
-      auto given = value("0.5");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("0.5")) return Error{err};
       if (!ParseSeconds(v, o.dumpEvery) || o.dumpEvery <= 0)
         return Bad(flag, v, "game seconds above 0 (e.g. --dump-every 0.5)");
       gaveDumpEvery = true;
     } else if (flag == "--dump-at") {
-      auto given = value("1,2.5");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("1,2.5")) return Error{err};
       std::string_view rest = v;
       for (;;) {
         size_t comma = rest.find(',');
@@ -170,9 +155,7 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
       o.fullscreen = flag == "--fullscreen";
       if (windowFlag.empty()) windowFlag = flag;
     } else if (flag == "--size") {
-      auto given = value("1280x720");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("1280x720")) return Error{err};
       size_t x = v.find('x');
       if (x == std::string_view::npos || !ParseWhole(v.substr(0, x), o.width) ||
           !ParseWhole(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
@@ -180,15 +163,12 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
         return Bad(flag, v, "WIDTHxHEIGHT in pixels (e.g. --size 1280x720)");
       if (windowFlag.empty()) windowFlag = flag;
     } else if (flag == "--screenshot") {
-      auto given = value("shot.png");
-      if (!given) return Error{err};
-      o.screenshotPath = std::string(*given);
+      if (!value("shot.png")) return Error{err};
+      o.screenshotPath = std::string(v);
       if (o.screenshotPath.empty()) return Bad(flag, "", "a PNG file to write");
       if (windowFlag.empty()) windowFlag = flag;
     } else if (flag == "--screenshot-at") {
-      auto given = value("2");
-      if (!given) return Error{err};
-      std::string_view v = *given;
+      if (!value("2")) return Error{err};
       if (!ParseSeconds(v, o.screenshotAt) || o.screenshotAt < 0)
         return Bad(flag, v, "game seconds, 0 or more (e.g. --screenshot-at 2)");
       if (windowFlag.empty()) windowFlag = flag;
