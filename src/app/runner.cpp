@@ -12,11 +12,6 @@ namespace hl {
 
 namespace {
 
-// Game time is a float sum of frame times: it lands on a written mark such as
-// "0.5" give or take far less than a frame, and this keeps the mark on the
-// frame it means.
-constexpr double kTimeSlack = 1e-4;
-
 std::string SceneNames() {
   std::string out;
   for (const SceneInfo& s : SceneList()) {
@@ -83,7 +78,7 @@ void Session::AfterFrame(Engine& engine) {
 
 void Session::CheckDumps(Engine& engine) {
   if (!dump_ || failed_) return;
-  const double t = engine.time.time + kTimeSlack;
+  const double t = engine.time.time + Time::kMarkSlack;
   bool due = false;
   while (nextMark_ < options_.dumpAt.size() && options_.dumpAt[nextMark_] <= t) {
     due = true;
@@ -105,7 +100,7 @@ void Session::WriteDump(Engine& engine) {
 }
 
 bool Session::ShouldStop(const Engine& engine) const {
-  const double t = engine.time.time + kTimeSlack;
+  const double t = engine.time.time + Time::kMarkSlack;
   if (failed_ || engine.quitRequested()) return true;
   if (options_.seconds >= 0 && t >= options_.seconds) return true;
   if (options_.untilFinished && (engine.finished() || t >= kUntilFinishedCap)) return true;

@@ -26,8 +26,6 @@ constexpr float kFixedFrame = 1.0f / 60;
 // The physics steps one frame may take (0.1 s of play); frame times beyond
 // that are cut to it so that game time and physics stay together.
 constexpr int kMaxSteps = 5;
-// Game time is a float sum of frame times; this keeps a mark on its frame.
-constexpr double kTimeSlack = 1e-4;
 
 int Fail(const std::string& line) {
   std::fprintf(stderr, "hookline: %s\n", line.c_str());
@@ -152,7 +150,7 @@ int RunClient(Engine& engine, const ClientOptions& options,
     int pw = 0, ph = 0;
     window.pixels(pw, ph);
     renderer.Draw(engine, layout, pw, ph, dt);
-    if (screenshot && engine.time.time + kTimeSlack >= options.screenshotAt) {
+    if (screenshot && engine.time.time + Time::kMarkSlack >= options.screenshotAt) {
       Result<void> written = WriteScreenshot(options.screenshotPath, pw, ph);
       if (!written) return Fail(written.error());
       return 0;

@@ -38,6 +38,11 @@ struct Time {
   float fixedDeltaTime = 0.02f;
   int64_t frameCount = 0;
   bool inPhysicsStep = false;
+
+  // Game time is a float sum of frame times: it lands on a written mark such as
+  // "0.5" give or take far less than a frame. Comparing with this much slack
+  // keeps a mark on the frame it means.
+  static constexpr double kMarkSlack = 1e-4;
 };
 
 // An object template: a named builder with authored values. Copying it calls

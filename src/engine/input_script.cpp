@@ -15,10 +15,6 @@ namespace hl {
 
 namespace {
 
-// Float game time drifts from the written marks by far less than a frame;
-// this keeps "1.00" from slipping to the frame after the one at 1 s.
-constexpr double kTimeSlack = 1e-4;
-
 constexpr std::string_view kCommands = "key, click, move, aim, hook, pointer, text or backspace";
 
 bool IsSpace(char c) {
@@ -220,7 +216,7 @@ void InputScript::ApplyDue(Engine& engine, double now,
                            const std::function<void(const std::string&)>& warn) {
   using K = InputCommand::Kind;
   Input& in = engine.input;
-  while (next_ < commands_.size() && commands_[next_].time <= now + kTimeSlack) {
+  while (next_ < commands_.size() && commands_[next_].time <= now + Time::kMarkSlack) {
     const InputCommand& c = commands_[next_++];
     switch (c.kind) {
       case K::KeyDown:
