@@ -1,17 +1,12 @@
 #include "engine/physics/capsule_collider.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace hl {
 
 ColliderShape CapsuleCollider::shape() const {
-  Vec3 s = transform().lossyScale();
-  ColliderShape out;
-  out.kind = ShapeKind::Capsule;
-  out.radius = SafeSize(radius * std::max(std::fabs(s.x), std::fabs(s.z)));
-  out.height = std::max(SafeSize(height * std::fabs(s.y)), 2 * out.radius);
-  out.size = {2 * out.radius, out.height, 2 * out.radius};
+  ColliderShape out = UprightShape(ShapeKind::Capsule, radius, height);
+  out.height = out.size.y = std::max(out.height, 2 * out.radius);
   return out;
 }
 

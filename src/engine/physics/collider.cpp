@@ -19,6 +19,16 @@ float Collider::SafeSize(float v) {
   return std::min(v, kMaxSize);
 }
 
+ColliderShape Collider::UprightShape(ShapeKind kind, float radius, float height) const {
+  Vec3 s = transform().lossyScale();
+  ColliderShape out;
+  out.kind = kind;
+  out.radius = SafeSize(radius * std::max(std::fabs(s.x), std::fabs(s.z)));
+  out.height = SafeSize(height * std::fabs(s.y));
+  out.size = {2 * out.radius, out.height, 2 * out.radius};
+  return out;
+}
+
 Collider::~Collider() {
   if (world_) world_->Detach(*this);
 }

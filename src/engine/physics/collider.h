@@ -52,6 +52,9 @@ class Collider : public Component {
  protected:
   // Clamps a size to the tiny minimum (and not-a-number to it as well).
   static float SafeSize(float v);
+  // An upright round shape: the radius scales with the larger of the x and z
+  // scales, the height with the y scale.
+  ColliderShape UprightShape(ShapeKind kind, float radius, float height) const;
 
  private:
   friend class PhysicsWorld;
