@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui.h"
+#include "fixtures/ui_fixture.h"
 
 using namespace hl;
 
@@ -18,20 +19,13 @@ constexpr int64_t kThumb = 3;  // a finger's id; the mouse is kPointerTouch
 
 // A phone layout: the move stick floats over the left half, the fixed aim
 // stick sits bottom right, a button top right.
-struct TouchTest : ::testing::Test {
-  Engine engine{1};
-  GameObject* canvas = nullptr;
+struct TouchTest : UiFixture {
   Joystick* move = nullptr;
   Joystick* aim = nullptr;
   std::vector<Vec2> moveReleases, aimReleases;  // the stick's value as each release ran
 
   void SetUp() override {
-    ui::SetCanvasSize(ui::kReferenceSize);
-    engine.RegisterScene(0, [](Scene&) {});
-    engine.LoadScene(0);
-    ui::Install(engine);
-    canvas = &engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
+    UiFixture::SetUp();
     move = &Widget<Joystick>("Move", {0, 0}, {640, 720});
     move->kind = Joystick::Kind::Floating;
     move->radius = 100;
@@ -39,16 +33,6 @@ struct TouchTest : ::testing::Test {
     aim->radius = 100;
     move->AddReleaseListener([this] { moveReleases.push_back(move->value()); });
     aim->AddReleaseListener([this] { aimReleases.push_back(aim->value()); });
-  }
-  template <class W>
-  W& Widget(const char* name, Vec2 at, Vec2 size) {
-    GameObject& o = engine.CreateObject(name, &canvas->transform());
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.size = size;
-    rt.anchor = {0, 0};
-    rt.pivot = {0, 0};
-    o.transform().SetLocalPosition({at.x, at.y, 0});
-    return o.AddComponent<W>();
   }
   void Touch(int64_t id, TouchPhase phase, Vec2 p) { engine.input.AddTouch(id, phase, p); }
 };

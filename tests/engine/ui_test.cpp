@@ -12,33 +12,13 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui.h"
+#include "fixtures/ui_fixture.h"
 
 using namespace hl;
 
 namespace {
 
-struct UiTest : ::testing::Test {
-  Engine engine{1};
-  GameObject* canvas = nullptr;
-  void SetUp() override {
-    ui::SetCanvasSize(ui::kReferenceSize);
-    engine.RegisterScene(0, [](Scene&) {});
-    engine.LoadScene(0);
-    ui::Install(engine);
-    canvas = &engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-  }
-  template <class W>
-  W& Widget(const char* name, Vec2 at, Vec2 size = {200, 80}, GameObject* parent = nullptr) {
-    GameObject& o = engine.CreateObject(name, &(parent ? parent : canvas)->transform());
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.size = size;
-    rt.anchor = {0, 0};
-    rt.pivot = {0, 0};
-    o.transform().SetLocalPosition({at.x, at.y, 0});
-    if constexpr (std::is_same_v<W, RectTransform>) return rt;
-    else return o.AddComponent<W>();
-  }
+struct UiTest : UiFixture {
   void Tap(Vec2 p, Vec2 release) {
     engine.input.SetPointer(p);
     engine.input.SetPointerHeld(true);
