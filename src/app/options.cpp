@@ -1,24 +1,13 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <optional>
+
+#include "engine/parse_number.h"
 
 namespace hl {
 
 namespace {
-
-template <class T>
-bool ParseWhole(std::string_view s, T& out) {
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ParseSeconds(std::string_view s, double& out) {
-  return ParseWhole(s, out) && std::isfinite(out);
-}
 
 Error Bad(std::string_view flag, std::string_view value, std::string_view expected) {
   return {"bad value '" + std::string(value) + "' for " + std::string(flag) + "; expected " +
@@ -98,21 +87,21 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
       o.headless = true;
     } else if (flag == "--scene") {
       if (!value("1")) return Error{err};
-      if (!ParseWhole(v, o.scene) || o.scene < 0)
+      if (!ParseNumber(v, o.scene) || o.scene < 0)
         return Bad(flag, v, "a scene index (0 the menu, 1 the match)");
     } else if (flag == "--seed") {
       if (!value("7")) return Error{err};
-      if (!ParseWhole(v, o.seed)) return Bad(flag, v, "a whole number 0 or more (e.g. --seed 7)");
+      if (!ParseNumber(v, o.seed)) return Bad(flag, v, "a whole number 0 or more (e.g. --seed 7)");
     } else if (flag == "--seconds") {
       if (!value("3")) return Error{err};
-      if (!ParseSeconds(v, o.seconds) || o.seconds < 0)
+      if (!ParseNumber(v, o.seconds) || o.seconds < 0)
         return Bad(flag, v, "game seconds, 0 or more (e.g. --seconds 3)");
     } else if (flag == "--until-finished") {
       if (!takesNoValue()) return Error{err};
       o.untilFinished = true;
     } else if (flag == "--frame-time") {
       if (!value("0.0166667")) return Error{err};
-      if (!ParseSeconds(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1)
+      if (!ParseNumber(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1)
         return Bad(flag, v, "seconds per frame, above 0 and at most 1 (e.g. --frame-time 0.02)");
     } else if (flag == "--data-dir") {
       if (!value("DIR")) return Error{err};
@@ -133,7 +122,7 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
       if (o.dumpFile.empty()) return Bad(flag, "", "a file to write (e.g. --dump run.jsonl)");
     } else if (flag == "--dump-every") {
       if (!value("0.5")) return Error{err};
-      if (!ParseSeconds(v, o.dumpEvery) || o.dumpEvery <= 0)
+      if (!ParseNumber(v, o.dumpEvery) || o.dumpEvery <= 0)
         return Bad(flag, v, "game seconds above 0 (e.g. --dump-every 0.5)");
       gaveDumpEvery = true;
     } else if (flag == "--dump-at") {
@@ -143,7 +132,7 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
         size_t comma = rest.find(',');
         std::string_view item = rest.substr(0, comma);
         double t = 0;
-        if (!ParseSeconds(item, t) || t < 0)
+        if (!ParseNumber(item, t) || t < 0)
           return Bad(flag, v,
                      "game seconds, 0 or more, separated by commas (e.g. --dump-at 1,2.5)");
         o.dumpAt.push_back(t);
@@ -157,8 +146,8 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
     } else if (flag == "--size") {
       if (!value("1280x720")) return Error{err};
       size_t x = v.find('x');
-      if (x == std::string_view::npos || !ParseWhole(v.substr(0, x), o.width) ||
-          !ParseWhole(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
+          !ParseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
           o.width > 16384 || o.height > 16384)
         return Bad(flag, v, "WIDTHxHEIGHT in pixels (e.g. --size 1280x720)");
       if (windowFlag.empty()) windowFlag = flag;
@@ -169,7 +158,7 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
       if (windowFlag.empty()) windowFlag = flag;
     } else if (flag == "--screenshot-at") {
       if (!value("2")) return Error{err};
-      if (!ParseSeconds(v, o.screenshotAt) || o.screenshotAt < 0)
+      if (!ParseNumber(v, o.screenshotAt) || o.screenshotAt < 0)
         return Bad(flag, v, "game seconds, 0 or more (e.g. --screenshot-at 2)");
       if (windowFlag.empty()) windowFlag = flag;
     } else if (flag.starts_with("-")) {

@@ -2,13 +2,12 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/parse_number.h"
 #include "engine/ui/ui.h"
 
 namespace hl {
@@ -41,12 +40,6 @@ std::string_view NextWord(std::string_view& rest) {
   std::string_view word = rest.substr(0, end);
   rest.remove_prefix(end);
   return word;
-}
-
-bool ParseNumber(std::string_view s, double& out) {
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
 std::string KeyNames() {
@@ -156,8 +149,7 @@ Result<InputCommand> ParseLine(std::string_view name, int lineNo, std::string_vi
     cmd.kind = K::Backspace;
     if (!p.AtEnd()) {
       std::string_view n = p.Word();
-      auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), cmd.count);
-      if (ec != std::errc() || end != n.data() + n.size() || cmd.count < 1)
+      if (!ParseNumber(n, cmd.count) || cmd.count < 1)
         return p.Fail("expected a count of 1 or more after 'backspace', got '" + std::string(n) +
                       "'");
     }
