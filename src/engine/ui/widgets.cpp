@@ -18,6 +18,9 @@ namespace hl {
 
 // ---- RectTransform ----
 
+static Rect Place(const RectTransform& rt, Vec2& scale);
+
+// The rect `t` is laid out in, and that rect's scale from canvas units.
 static Rect ParentRect(const Transform& t, Vec2& scale) {
   Transform* p = t.parent();
   if (!p) {
@@ -30,38 +33,41 @@ static Rect ParentRect(const Transform& t, Vec2& scale) {
     if (c->mode == Canvas::Mode::World) return {c->worldSize * -0.5f, c->worldSize * 0.5f};
     return {{0, 0}, ui::CanvasSize()};
   }
-  if (auto* rt = po.GetComponent<RectTransform>()) {
-    scale = rt->canvasScale();
-    return rt->rect();
-  }
+  if (auto* rt = po.GetComponent<RectTransform>()) return Place(*rt, scale);
   return ParentRect(*p, scale);
 }
 
-Vec2 RectTransform::canvasScale() const {
+// A widget's rect and its scale in one walk up: each needs both of its
+// parent's, and asking for them apart doubles the walk at every level.
+static Rect Place(const RectTransform& rt, Vec2& scale) {
   Vec2 parentScale;
-  ParentRect(transform(), parentScale);
-  Vec3 s = transform().localScale();
-  return {parentScale.x * s.x, parentScale.y * s.y};
-}
-
-Rect RectTransform::rect() const {
-  Vec2 parentScale;
-  Rect pr = ParentRect(transform(), parentScale);
-  Vec3 ls = transform().localScale();
-  Vec2 s{parentScale.x * ls.x, parentScale.y * ls.y};
-  Vec3 lp = transform().localPosition();
-  if (stretch) {
+  Rect pr = ParentRect(rt.transform(), parentScale);
+  Vec3 ls = rt.transform().localScale();
+  scale = {parentScale.x * ls.x, parentScale.y * ls.y};
+  Vec3 lp = rt.transform().localPosition();
+  if (rt.stretch) {
     Vec2 c = pr.center() + Vec2{lp.x * parentScale.x, lp.y * parentScale.y};
     Vec2 half = pr.size() * 0.5f;
     half = {half.x * ls.x, half.y * ls.y};
     return {c - half, c + half};
   }
   Vec2 ps = pr.size();
-  Vec2 at = pr.min + Vec2{ps.x * anchor.x, ps.y * anchor.y} +
+  Vec2 at = pr.min + Vec2{ps.x * rt.anchor.x, ps.y * rt.anchor.y} +
             Vec2{lp.x * parentScale.x, lp.y * parentScale.y};
-  Vec2 sz{size.x * s.x, size.y * s.y};
-  Vec2 mn = at - Vec2{sz.x * pivot.x, sz.y * pivot.y};
+  Vec2 sz{rt.size.x * scale.x, rt.size.y * scale.y};
+  Vec2 mn = at - Vec2{sz.x * rt.pivot.x, sz.y * rt.pivot.y};
   return {mn, mn + sz};
+}
+
+Vec2 RectTransform::canvasScale() const {
+  Vec2 scale;
+  Place(*this, scale);
+  return scale;
+}
+
+Rect RectTransform::rect() const {
+  Vec2 scale;
+  return Place(*this, scale);
 }
 
 void RectTransform::DumpFields(FieldWriter& out) const {
