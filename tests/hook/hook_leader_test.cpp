@@ -261,11 +261,15 @@ TEST(HookLeaderTest, TakeBackAndUpdateOrderStepsKeepTheirIntervals) {
       for (int step = 1; step < c.everyNthStep; ++step) {
         Steps(t.engine, 1);
         ASSERT_EQ(recorded, last) << "round " << round << " step " << step;
-        if (c.takeBack) ASSERT_EQ(t.listed(), before);
+        if (c.takeBack) {
+          ASSERT_EQ(t.listed(), before);
+        }
       }
       Steps(t.engine, 1);
       ASSERT_FLOAT_EQ(recorded, t.engine.time.time) << "round " << round;
-      if (c.takeBack) EXPECT_EQ(t.listed(), before - 2);
+      if (c.takeBack) {
+        EXPECT_EQ(t.listed(), before - 2);
+      }
     }
   }
 }
