@@ -9,6 +9,7 @@
 #include "engine/physics/cylinder_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_text.h"
@@ -45,23 +46,29 @@ class HookShow : public Component {
 
   Ref<Rigidbody> body;
   Ref<ShootHook> launcher;
+  Ref<Animator> anim;
   int round = 0;
   std::string act = "waiting";
 
  private:
   void Face(float yaw) { body->transform().SetRotation(YawRotation(yaw)); }
+  // The throw pose plays with the throw, as the fighters' own throws do.
+  void Throw() {
+    if (Animator* a = anim.get()) a->SetTrigger("Hook");
+    launcher->Hooook();
+  }
 
   Routine Show() {
     for (;;) {
       co_await Wait(1.0f);
       act = "wall";
       Face(kWallThrowYaw);
-      launcher->Hooook();
+      Throw();
       co_await Wait(2.2f);
       act = "pole";
       const Vec3 to = kPoleAt - body->transform().position();
       Face(std::atan2(to.x, to.z) * kRad2Deg);
-      launcher->Hooook();
+      Throw();
       co_await Wait(kLoop - 3.2f);
       act = "reset";
       body->SetVelocity(Vec3::Zero());
@@ -171,11 +178,14 @@ void BuildHookFixture(Scene& scene) {
   auto& player = thrower.AddComponent<PlayerController>();
   ShootHook& launcher = AddShootPoint(thrower);
   player.ShootHooks = &launcher;
+  auto& anim = thrower.AddComponent<Animator>();
+  player.Anim = &anim;
 
   GameObject& director = scene.CreateObject("HookShow");
   auto& show = director.AddComponent<HookShow>();
   show.body = &body;
   show.launcher = &launcher;
+  show.anim = &anim;
 
   const char* names[kHookSkinCount] = {"Classic / Steel", "Trident / Gold", "Spiked / Red glow",
                                        "Frost claw / Emerald"};
