@@ -1,7 +1,8 @@
 #include "game/menu/pref_keys.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "engine/parse_number.h"
 
 namespace hl {
 
@@ -62,8 +63,7 @@ Result<PrefAssignment> ParsePrefAssignment(std::string_view text) {
     }
     case PrefType::Float: {
       float v = 0;
-      auto [end, ec] = std::from_chars(first, last, v);
-      if (raw.empty() || ec != std::errc() || end != last || !std::isfinite(v))
+      if (!ParseNumber(raw, v))
         return Error{"'" + shown + "': " + std::string(name) + " holds a number (e.g. " +
                      std::string(name) + "=250 or " + std::string(name) + "=0.5)"};
       return PrefAssignment{std::string(name), PrefStore::Value(v)};
