@@ -112,6 +112,20 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
       Result<PrefAssignment> a = ParsePrefAssignment(v);
       if (!a) return Error{"bad --set-pref: " + a.error()};
       o.prefs.push_back(std::move(*a));
+    } else if (flag == "--setting") {
+      if (!value("camera=TopDownCamera")) return Error{err};
+      size_t eq = v.find('=');
+      if (eq == std::string_view::npos || eq == 0)
+        return Bad(flag, v, "KEY=VALUE (e.g. --setting ad.fill=never)");
+      o.settings.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
+    } else if (flag == "--camera") {
+      if (!value("TopDownCamera")) return Error{err};
+      if (v != "CameraMovement" && v != "TopDownCamera")
+        return Bad(flag, v, "CameraMovement or TopDownCamera");
+      o.settings.emplace_back("camera", std::string(v));
+    } else if (flag == "--autopilot") {
+      if (!takesNoValue()) return Error{err};
+      o.settings.emplace_back("autopilot", "1");
     } else if (flag == "--input") {
       if (!value("FILE")) return Error{err};
       o.inputFile = std::string(v);
@@ -201,6 +215,10 @@ Running:
                           keys: Gold, Name, RedTeamCount, BlueTeamCount, SoundActive,
                           SoundValue, JoystickActive, NumberHook, NumberChein, GameTime,
                           GameKill, TimerGame, MaxCount
+  --camera NAME           the match's follow camera: CameraMovement (default) or
+                          TopDownCamera
+  --autopilot             the player fights on its own, through its own controls
+  --setting KEY=VALUE     override an entry of assets/settings.json (repeatable)
   --input FILE            timed input script (keys, sticks, clicks, pointer, text)
   --dump FILE             write state dumps as JSON lines (once at the end unless
                           --dump-every or --dump-at says when)

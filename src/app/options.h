@@ -24,6 +24,9 @@ struct AppOptions {
   double frameTime = 1.0 / 60.0;  // headless only; the window runs on the clock
   std::string dataDir;
   std::vector<PrefAssignment> prefs;  // in the order given
+  // --setting KEY=VALUE, --camera and --autopilot, applied over
+  // assets/settings.json in the order given.
+  std::vector<std::pair<std::string, std::string>> settings;
   std::string inputFile;
   std::string dumpFile;
   double dumpEvery = 0;        // 0: not given

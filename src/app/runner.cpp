@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/assets.h"
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
@@ -36,6 +37,9 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
   if (!FindScene(options.scene))
     return Error{"there is no scene " + std::to_string(options.scene) +
                  "; use --scene with one of " + SceneNames()};
+  if (Result<void> r = assets::LoadSettings(s->settings_); !r) return Error{r.error()};
+  for (const auto& [key, value] : options.settings)
+    if (Result<void> r = s->settings_.Override(key, value); !r) return Error{r.error()};
   if (!options.inputFile.empty()) {
     Result<InputScript> script = InputScript::Load(options.inputFile);
     if (!script) return Error{script.error()};
@@ -58,6 +62,7 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
 }
 
 void Session::Start(Engine& engine) {
+  engine.settings = settings_;
   engine.SetPrefs(prefs_.get());
   for (const PrefAssignment& a : options_.prefs) StorePref(*prefs_, a);
   engine.logSink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
@@ -101,13 +106,17 @@ void Session::WriteDump(Engine& engine) {
 
 bool Session::ShouldStop(const Engine& engine) const {
   const double t = engine.time.time + Time::kMarkSlack;
-  if (failed_ || engine.quitRequested()) return true;
+  if (failed_ || engine.quitRequested() || !engine.setupError().empty()) return true;
   if (options_.seconds >= 0 && t >= options_.seconds) return true;
   if (options_.untilFinished && (engine.finished() || t >= kUntilFinishedCap)) return true;
   return false;
 }
 
 int Session::Finish(Engine& engine) {
+  if (!engine.setupError().empty()) {
+    report(engine.setupError());
+    return 2;
+  }
   if (!failed_ && options_.dumpAtEnd()) WriteDump(engine);
   if (failed_) return 1;
   for (size_t i = nextMark_; i < options_.dumpAt.size(); ++i)

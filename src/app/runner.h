@@ -14,6 +14,7 @@
 #include "engine/input_script.h"
 #include "engine/prefs_sqlite.h"
 #include "engine/result.h"
+#include "engine/settings.h"
 
 namespace hl {
 
@@ -49,6 +50,7 @@ class Session {
   void WriteDump(Engine& engine);
 
   AppOptions options_;
+  Settings settings_;  // assets/settings.json with the flags' overrides
   std::unique_ptr<SqlitePrefStore> prefs_;
   std::optional<InputScript> input_;
   std::optional<DumpFile> dump_;

@@ -23,6 +23,7 @@
 #include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/settings.h"
 #include "engine/tween.h"
 
 namespace hl {
@@ -96,8 +97,15 @@ class Engine {
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // Authored content that does not hold together (a panel without a name a
+  // component needs, an arena file that is missing): the run stops with this
+  // one line and exit code 2. The first report wins.
+  void FailSetup(std::string line);
+  const std::string& setupError() const { return setupError_; }
+
   Time time;
   Random random;
+  Settings settings;
   Input input;
   Routines routines;
   Tweens tweens;
@@ -135,6 +143,7 @@ class Engine {
   bool quitRequested_ = false;
   bool finished_ = false;
   std::vector<std::string> log_;
+  std::string setupError_;
   std::unique_ptr<AudioBackend> nullAudio_;
   std::unique_ptr<HapticsBackend> nullHaptics_;
   std::unique_ptr<UrlOpener> nullUrls_;

@@ -1,0 +1,79 @@
+#include "engine/assets.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/settings.h"
+
+#ifndef HOOKLINE_ASSET_DIR
+#define HOOKLINE_ASSET_DIR "assets"
+#endif
+
+namespace hl::assets {
+
+namespace {
+
+std::filesystem::path& Override() {
+  static std::filesystem::path root;
+  return root;
+}
+
+}  // namespace
+
+std::filesystem::path Root() {
+  if (!Override().empty()) return Override();
+  if (const char* env = std::getenv("HOOKLINE_ASSETS"); env && *env) return env;
+  return HOOKLINE_ASSET_DIR;
+}
+
+void SetRoot(std::filesystem::path root) { Override() = std::move(root); }
+
+Result<nlohmann::json> LoadJson(std::string_view relative) {
+  const std::filesystem::path path = Root() / std::filesystem::path(relative);
+  const std::string shown = "assets/" + std::string(relative);
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status))
+    return Error{shown + " is missing; set HOOKLINE_ASSETS to the game's assets folder"};
+  if (!std::filesystem::is_regular_file(status)) return Error{shown + " is not a regular file"};
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxFileBytes)
+    return Error{shown + " is too large (" + std::to_string(size) + " bytes); it is damaged"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Error{shown + " cannot be read; check its permissions"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    return nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    return Error{shown + " is not valid JSON (near byte " + std::to_string(e.byte) + ")"};
+  }
+}
+
+std::string SettingText(const nlohmann::json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  if (v.is_number()) {
+    std::ostringstream s;
+    s << v.get<double>();
+    return s.str();
+  }
+  return v.dump();
+}
+
+Result<void> LoadSettings(Settings& out) {
+  Result<nlohmann::json> doc = LoadJson("settings.json");
+  if (!doc) return Error{doc.error()};
+  if (!doc->is_object()) return Error{"assets/settings.json must hold one JSON object"};
+  for (const auto& [key, value] : doc->items()) {
+    if (value.is_object() || value.is_array() || value.is_null())
+      return Error{"assets/settings.json: \"" + key + "\" must be a string, number or boolean"};
+    out.Set(key, SettingText(value));
+  }
+  return {};
+}
+
+}  // namespace hl::assets
