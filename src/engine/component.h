@@ -81,5 +81,6 @@ class Component : public Handled {
 }  // namespace hl
 
 // Declares the dump name of a component class.
-#define HL_COMPONENT(Name) \
+#define HL_COMPONENT(Name)                                              \
+  static constexpr std::string_view StaticTypeName() { return #Name; } \
   std::string_view TypeName() const override { return #Name; }

@@ -1,0 +1,45 @@
+#include "game/match/set_gold_controller.h"
+
+#include "engine/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/menu/pref_keys.h"
+#include "game/services/advertising_controller.h"
+#include "game/services/format.h"
+
+namespace hl {
+
+void SetGoldController::OnStart() {
+  if (Button* b = SetGoldButton.get()) b->AddListener([this] { SetCurrenGold(); });
+}
+
+void SetGoldController::SetInfo(float kills) {
+  Gold = kills * 10;
+  if (Text* t = KillText.get()) t->text = FloatText(kills);
+  if (Text* t = GoldText.get()) t->text = FloatText(Gold);
+  AdvertisingController* ads = AdvertisingController::Instance();
+  RewardedAd* reward = ads ? ads->GetReward() : nullptr;
+  if (reward && reward->IsLoaded())
+    if (Button* b = SetX2GoldButton.get()) {
+      b->gameObject().SetActive(true);
+      b->AddListener([this] { ShopRewardX2(); });
+    }
+}
+
+void SetGoldController::SetCurrenGold() { Pay(Gold); }
+
+void SetGoldController::ShopRewardX2() {
+  if (AdvertisingController* ads = AdvertisingController::Instance()) ads->ShowX2GoldClick();
+}
+
+void SetGoldController::SetX2Gold() { Pay(Gold * 2); }
+
+void SetGoldController::Pay(float amount) {
+  if (paid) return;
+  paid = true;
+  PrefStore& prefs = engine().prefs();
+  prefs.SetFloat(pref::kGold, prefs.GetFloat(pref::kGold, 0) + amount);
+  gameObject().SetActive(false);
+}
+
+}  // namespace hl

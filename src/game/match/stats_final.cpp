@@ -1,0 +1,14 @@
+#include "game/match/stats_final.h"
+
+#include "engine/ui/text.h"
+#include "game/services/format.h"
+
+namespace hl {
+
+void StatsFinal::SetStats(const std::string& name, int32_t kills, int32_t deaths) {
+  if (Text* t = NameText.get()) t->text = name;
+  if (Text* t = Kill.get()) t->text = IntText(kills);
+  if (Text* t = Dead.get()) t->text = IntText(deaths);
+}
+
+}  // namespace hl
