@@ -201,6 +201,8 @@ TEST_F(ClientRun, ScalesTheCanvasToATallerWindow) {
 
 TEST_F(ClientRun, SpritesFromTheAssetsFolderReplaceTheBuiltInOnes) {
   fs::create_directories(dir / "assets" / "sprites");
+  // A whole assets folder: the game's own files plus the test's picture.
+  fs::copy(HOOKLINE_SOURCE_ASSETS, dir / "assets", fs::copy_options::recursive);
   std::vector<unsigned char> magenta(8 * 8 * 4);
   for (size_t i = 0; i < magenta.size(); i += 4)
     magenta[i] = 255, magenta[i + 1] = 0, magenta[i + 2] = 255, magenta[i + 3] = 255;
