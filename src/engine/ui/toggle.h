@@ -21,7 +21,8 @@ class Toggle : public Component {
 
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on);
-  // A press: switches it over (a grouped toggle that is on stays on).
+  // A press: switches it over (a grouped toggle that is on stays on unless
+  // its group allows switching off).
   bool Press();
 
  private:
@@ -33,6 +34,9 @@ class ToggleGroup : public Component {
  public:
   HL_COMPONENT(ToggleGroup)
   std::vector<Toggle*> toggles;
+  // Off: one toggle always stays on. On: at most one is on, and pressing the
+  // one that is on switches it off.
+  bool allowSwitchOff = false;
 };
 
 }  // namespace hl

@@ -125,7 +125,7 @@ void Toggle::SetIsOn(bool on) {
 
 bool Toggle::Press() {
   if (!interactable || !isActiveAndEnabled()) return false;
-  if (isOn_ && group) return true;  // a group always keeps one on
+  if (isOn_ && group && !group->allowSwitchOff) return true;  // the group keeps one on
   SetIsOn(!isOn_);
   return true;
 }

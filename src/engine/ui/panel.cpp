@@ -1,0 +1,419 @@
+#include "engine/ui/panel.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+
+namespace hl::ui {
+
+namespace {
+
+using nlohmann::json;
+
+// A fault on the way, with where it is in the file.
+struct Fault {
+  std::string where, what;
+};
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+}
+
+// Replaces "{i}" in every "name" of a node and its children.
+json WithIndex(json node, int i) {
+  if (node.is_object()) {
+    if (auto it = node.find("name"); it != node.end() && it->is_string()) {
+      std::string n = it->get<std::string>();
+      ReplaceAll(n, "{i}", std::to_string(i));
+      *it = n;
+    }
+    if (auto it = node.find("children"); it != node.end() && it->is_array())
+      for (json& child : *it) child = WithIndex(child, i);
+  }
+  return node;
+}
+
+class Builder {
+ public:
+  Builder(Scene& scene, std::string_view source) : scene_(scene), source_(source) {}
+
+  GameObject* Node(const json& node, Transform* parent, const std::string& where) {
+    if (!node.is_object()) return Fail(where, "a widget must be a JSON object");
+    if (auto rep = node.find("repeat"); rep != node.end()) {
+      if (!rep->is_number_integer() || rep->get<int>() < 1 || rep->get<int>() > 256)
+        return Fail(where, "\"repeat\" must be a whole number from 1 to 256");
+      json one = node;
+      one.erase("repeat");
+      GameObject* first = nullptr;
+      for (int i = 0; i < rep->get<int>(); ++i) {
+        GameObject* made = Node(WithIndex(one, i), parent, where + "[" + std::to_string(i) + "]");
+        if (!made) return nullptr;
+        if (!first) first = made;
+      }
+      return first;
+    }
+    if (!Keys(node, where,
+              {"name", "active", "anchor", "pivot", "pos", "size", "stretch", "scale", "rotation",
+               "canvas", "image", "text", "button", "toggle", "toggleGroup", "slider", "input",
+               "joystick", "layout", "children", "comment"}))
+      return nullptr;
+    auto name = node.find("name");
+    if (name == node.end() || !name->is_string() || name->get<std::string>().empty())
+      return Fail(where, "every widget needs a \"name\"");
+    const std::string here = where + " (" + name->get<std::string>() + ")";
+
+    GameObject& o = scene_.CreateObject(name->get<std::string>(), parent);
+    auto& rt = o.AddComponent<RectTransform>();
+    Vec2 pos;
+    float scale[2] = {1, 1};
+    float rotation = 0;
+    if (!Vec(node, "anchor", rt.anchor, here) || !Vec(node, "pivot", rt.pivot, here) ||
+        !Vec(node, "pos", pos, here) || !Vec(node, "size", rt.size, here) ||
+        !Bool(node, "stretch", rt.stretch, here) || !Scale(node, scale, here) ||
+        !Number(node, "rotation", rotation, here))
+      return nullptr;
+    o.transform().SetLocalPosition({pos.x, pos.y, 0});
+    o.transform().SetLocalScale({scale[0], scale[1], 1});
+    if (rotation != 0) o.transform().SetLocalRotation(AngleAxis(rotation, Vec3::Forward()));
+
+    if (!Components(node, o, here)) return nullptr;
+    if (auto kids = node.find("children"); kids != node.end()) {
+      if (!kids->is_array()) return Fail(here, "\"children\" must be an array");
+      for (size_t i = 0; i < kids->size(); ++i)
+        if (!Node((*kids)[i], &o.transform(), here + "/children/" + std::to_string(i)))
+          return nullptr;
+    }
+    bool active = true;
+    if (!Bool(node, "active", active, here)) return nullptr;
+    if (!active) o.SetActive(false);
+    return &o;
+  }
+
+  // Toggles name their group by object; groups may come later in the file.
+  bool ResolveGroups() {
+    for (auto& [toggle, groupName, where] : pendingGroups_) {
+      GameObject* g = scene_.FindIncludingInactive(groupName);
+      ToggleGroup* group = g ? g->GetComponent<ToggleGroup>() : nullptr;
+      if (!group) {
+        Fail(where, "toggle group \"" + groupName + "\" is not a widget with a toggleGroup");
+        return false;
+      }
+      toggle->group = group;
+      group->toggles.push_back(toggle);
+    }
+    pendingGroups_.clear();
+    return true;
+  }
+
+  std::string error() const { return std::string(source_) + ": " + fault_.where + ": " + fault_.what; }
+  bool failed() const { return !fault_.what.empty(); }
+
+ private:
+  std::nullptr_t Fail(const std::string& where, std::string what) {
+    if (fault_.what.empty()) fault_ = {where, std::move(what)};
+    return nullptr;
+  }
+
+  bool Keys(const json& obj, const std::string& where, std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : obj.items()) {
+      bool ok = false;
+      for (std::string_view k : known) ok = ok || key == k;
+      if (!ok) {
+        Fail(where, "unknown key \"" + key + "\"");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Number(const json& obj, const char* key, float& out, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_number()) return Fail(where, std::string("\"") + key + "\" must be a number"), false;
+    out = it->get<float>();
+    return true;
+  }
+  bool Int(const json& obj, const char* key, int& out, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_number_integer())
+      return Fail(where, std::string("\"") + key + "\" must be a whole number"), false;
+    out = it->get<int>();
+    return true;
+  }
+  bool Bool(const json& obj, const char* key, bool& out, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_boolean()) return Fail(where, std::string("\"") + key + "\" must be true or false"), false;
+    out = it->get<bool>();
+    return true;
+  }
+  bool String(const json& obj, const char* key, std::string& out, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_string()) return Fail(where, std::string("\"") + key + "\" must be a string"), false;
+    out = it->get<std::string>();
+    return true;
+  }
+  bool Vec(const json& obj, const char* key, Vec2& out, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+      return Fail(where, std::string("\"") + key + "\" must be [x, y]"), false;
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return true;
+  }
+  bool Scale(const json& obj, float (&out)[2], const std::string& where) {
+    auto it = obj.find("scale");
+    if (it == obj.end()) return true;
+    if (it->is_number()) {
+      out[0] = out[1] = it->get<float>();
+      return true;
+    }
+    Vec2 v;
+    if (!Vec(obj, "scale", v, where)) return false;
+    out[0] = v.x;
+    out[1] = v.y;
+    return true;
+  }
+  bool ColorOf(const json& obj, const char* key, Color& out, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    Result<Color> c = ParseColor(*it);
+    if (!c) return Fail(where, std::string("\"") + key + "\": " + c.error()), false;
+    out = *c;
+    return true;
+  }
+  template <class E>
+  bool Choice(const json& obj, const char* key, E& out,
+              std::initializer_list<std::pair<std::string_view, E>> options, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    std::string names;
+    for (const auto& [n, e] : options) {
+      if (it->is_string() && it->get<std::string>() == n) {
+        out = e;
+        return true;
+      }
+      names += (names.empty() ? "" : ", ") + std::string(n);
+    }
+    Fail(where, std::string("\"") + key + "\" must be one of " + names);
+    return false;
+  }
+  // Each component's settings must be an object of known keys.
+  const json* Section(const json& node, const char* key, std::initializer_list<std::string_view> known,
+                      const std::string& where, bool& ok) {
+    auto it = node.find(key);
+    if (it == node.end()) return nullptr;
+    if (!it->is_object()) {
+      Fail(where, std::string("\"") + key + "\" must be an object");
+      ok = false;
+      return nullptr;
+    }
+    if (!Keys(*it, where + " " + key, known)) ok = false;
+    return ok ? &*it : nullptr;
+  }
+
+  bool Components(const json& node, GameObject& o, const std::string& w) {
+    bool ok = true;
+    if (const json* s = Section(node, "canvas", {"sortOrder"}, w, ok)) {
+      auto& c = o.AddComponent<Canvas>();
+      ok = ok && Int(*s, "sortOrder", c.sortOrder, w);
+    }
+    if (const json* s = Section(node, "image",
+                                {"sprite", "color", "fill", "fillAmount", "rounded", "raycastTarget"},
+                                w, ok)) {
+      auto& img = o.AddComponent<Image>();
+      float fill = 1;
+      ok = ok && String(*s, "sprite", img.sprite, w) && ColorOf(*s, "color", img.color, w) &&
+           Choice(*s, "fill", img.fill,
+                  {{"none", Image::Fill::None},
+                   {"horizontal", Image::Fill::Horizontal},
+                   {"vertical", Image::Fill::Vertical},
+                   {"radial", Image::Fill::Radial}},
+                  w) &&
+           Number(*s, "fillAmount", fill, w) && Bool(*s, "rounded", img.rounded, w) &&
+           Bool(*s, "raycastTarget", img.raycastTarget, w);
+      img.SetFillAmount(fill);
+    }
+    if (const json* s = Section(node, "text", {"text", "fontSize", "align", "bold", "color", "raycastTarget"},
+                                w, ok)) {
+      auto& t = o.AddComponent<Text>();
+      t.raycastTarget = false;  // labels do not catch the pointer unless asked
+      ok = ok && String(*s, "text", t.text, w) && Number(*s, "fontSize", t.fontSize, w) &&
+           Choice(*s, "align", t.align,
+                  {{"left", Text::Align::Left},
+                   {"center", Text::Align::Center},
+                   {"right", Text::Align::Right}},
+                  w) &&
+           Bool(*s, "bold", t.bold, w) && ColorOf(*s, "color", t.color, w) &&
+           Bool(*s, "raycastTarget", t.raycastTarget, w);
+    }
+    if (const json* s = Section(node, "button", {"interactable"}, w, ok)) {
+      auto& b = o.AddComponent<Button>();
+      ok = ok && Bool(*s, "interactable", b.interactable, w);
+    }
+    if (const json* s = Section(node, "toggleGroup", {"allowSwitchOff"}, w, ok)) {
+      auto& g = o.AddComponent<ToggleGroup>();
+      ok = ok && Bool(*s, "allowSwitchOff", g.allowSwitchOff, w);
+    }
+    if (const json* s = Section(node, "toggle", {"isOn", "interactable", "group"}, w, ok)) {
+      auto& t = o.AddComponent<Toggle>();
+      bool on = false;
+      std::string group;
+      ok = ok && Bool(*s, "isOn", on, w) && Bool(*s, "interactable", t.interactable, w) &&
+           String(*s, "group", group, w);
+      // Authored state, set before anyone listens: no actions run.
+      if (on) t.SetIsOn(true);
+      if (!group.empty()) pendingGroups_.push_back({&t, group, w});
+    }
+    if (const json* s = Section(node, "slider", {"min", "max", "value", "interactable"}, w, ok)) {
+      auto& sl = o.AddComponent<Slider>();
+      float value = sl.minValue;
+      ok = ok && Number(*s, "min", sl.minValue, w) && Number(*s, "max", sl.maxValue, w) &&
+           Number(*s, "value", value, w) && Bool(*s, "interactable", sl.interactable, w);
+      sl.SetValue(value);
+    }
+    if (const json* s = Section(node, "input", {"text", "characterLimit", "fontSize", "interactable"}, w, ok)) {
+      auto& in = o.AddComponent<InputField>();
+      std::string text;
+      ok = ok && String(*s, "text", text, w) && Int(*s, "characterLimit", in.characterLimit, w) &&
+           Number(*s, "fontSize", in.fontSize, w) && Bool(*s, "interactable", in.interactable, w);
+      in.SetText(text);
+    }
+    if (const json* s = Section(node, "joystick", {"kind", "source", "radius", "deadZone"}, w, ok)) {
+      auto& j = o.AddComponent<Joystick>();
+      ok = ok &&
+           Choice(*s, "kind", j.kind,
+                  {{"floating", Joystick::Kind::Floating}, {"fixed", Joystick::Kind::Fixed}}, w) &&
+           Choice(*s, "source", j.source,
+                  {{"none", Joystick::Source::None},
+                   {"move", Joystick::Source::Move},
+                   {"aim", Joystick::Source::Aim}},
+                  w) &&
+           Number(*s, "radius", j.radius, w) && Number(*s, "deadZone", j.deadZone, w);
+    }
+    if (const json* s = Section(node, "layout", {"kind", "spacing", "padding", "cellSize", "columns"}, w, ok)) {
+      auto& l = o.AddComponent<LayoutGroup>();
+      ok = ok &&
+           Choice(*s, "kind", l.kind,
+                  {{"horizontal", LayoutGroup::Kind::Horizontal},
+                   {"vertical", LayoutGroup::Kind::Vertical},
+                   {"grid", LayoutGroup::Kind::Grid}},
+                  w) &&
+           Number(*s, "spacing", l.spacing, w) && Number(*s, "padding", l.padding, w) &&
+           Vec(*s, "cellSize", l.cellSize, w) && Int(*s, "columns", l.columns, w);
+    }
+    return ok && !failed();
+  }
+
+  struct PendingGroup {
+    Toggle* toggle;
+    std::string group;
+    std::string where;
+  };
+
+  Scene& scene_;
+  std::string_view source_;
+  Fault fault_;
+  std::vector<PendingGroup> pendingGroups_;
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+Result<Color> ParseColor(const nlohmann::json& v) {
+  if (v.is_string()) {
+    const std::string s = v.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float parts[4] = {1, 1, 1, 1};
+      for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) return Error{"\"" + s + "\" is not a #rrggbb colour"};
+        parts[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      }
+      return Color(parts[0], parts[1], parts[2], parts[3]);
+    }
+    return Error{"\"" + s + "\" is not a #rrggbb or #rrggbbaa colour"};
+  }
+  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+    float parts[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!v[i].is_number()) return Error{"colour parts must be numbers 0..1"};
+      parts[i] = Clamp01(v[i].get<float>());
+    }
+    return Color(parts[0], parts[1], parts[2], parts[3]);
+  }
+  return Error{"a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]"};
+}
+
+Result<GameObject*> BuildPanel(Scene& scene, const nlohmann::json& doc, Transform* parent,
+                               std::string_view source) {
+  Builder b(scene, source);
+  GameObject* first = nullptr;
+  scene.BeginBuild();
+  if (doc.is_array()) {
+    for (size_t i = 0; i < doc.size() && !b.failed(); ++i) {
+      GameObject* made = b.Node(doc[i], parent, "/" + std::to_string(i));
+      if (!first) first = made;
+    }
+  } else {
+    first = b.Node(doc, parent, "");
+  }
+  if (!b.failed()) b.ResolveGroups();
+  scene.EndBuild();
+  if (b.failed() || !first) return Error{b.failed() ? b.error() : std::string(source) + ": empty panel"};
+  return first;
+}
+
+Result<GameObject*> LoadPanel(Scene& scene, std::string_view relative, Transform* parent) {
+  Result<nlohmann::json> doc = assets::LoadJson(relative);
+  if (!doc) return Error{doc.error()};
+  return BuildPanel(scene, *doc, parent, "assets/" + std::string(relative));
+}
+
+GameObject* LoadPanelOrFail(Scene& scene, std::string_view relative, Transform* parent) {
+  Result<GameObject*> made = LoadPanel(scene, relative, parent);
+  if (!made) {
+    scene.engine().FailSetup(made.error());
+    return nullptr;
+  }
+  return *made;
+}
+
+Result<Template> PanelTemplate(std::string name, nlohmann::json node, std::string_view source) {
+  if (!node.is_object()) return Error{std::string(source) + ": " + name + ": a template is one widget"};
+  std::string src(source);
+  Template t;
+  t.name = name;
+  t.build = [node = std::move(node), src](Scene& scene) -> GameObject& {
+    Result<GameObject*> made = BuildPanel(scene, node, nullptr, src);
+    if (made) return **made;
+    // The scenes test copies every template once, so this only happens to
+    // content nobody ran; the run stops with the reason.
+    scene.engine().FailSetup(made.error());
+    return scene.CreateObject("BrokenTemplate");
+  };
+  return t;
+}
+
+}  // namespace hl::ui
