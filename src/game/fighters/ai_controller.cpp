@@ -13,7 +13,6 @@
 #include "game/hook/shoot_hook.h"
 #include "game/match/game_controller.h"
 #include "game/services/format.h"
-#include "game/services/object_ref.h"
 #include "game/services/tags.h"
 
 namespace hl {
@@ -190,55 +189,6 @@ void AiController::SetHookStats() {
   }
 }
 
-void AiController::DumpFields(FieldWriter& out) const {
-  out.Object("Anim", ObjectOf(Anim));
-  out.Object("ShootHooks", ObjectOf(ShootHooks));
-  out.Field("LayerMask", static_cast<int>(LayerMask));
-  out.Field("NewPos", NewPos);
-  out.Field("GoMove", GoMove);
-  out.Object("target", ObjectOf(target));
-  out.Field("HookAttack", HookAttack);
-  out.Field("RedCommand", RedCommand);
-  out.Field("BlueCommand", BlueCommand);
-  out.Field("ReloadingHook", ReloadingHook);
-  out.Field("Dead", Dead);
-  out.Field("PosSpawn", PosSpawn);
-  out.Object("CanvasRotate", ObjectOf(CanvasRotate));
-  out.Object("Bar", ObjectOf(Bar));
-  out.Object("ColliderThis", ObjectOf(ColliderThis));
-  out.Object("Agent", ObjectOf(Agent));
-  out.Object("rb", ObjectOf(rb));
-  out.Field("YouInHook", YouInHook);
-  out.Field("KillCount", KillCount);
-  out.Field("DeadCount", DeadCount);
-  out.Field("Name", Name);
-  // The point only: the record's object may be gone by now.
-  out.Field("hit", hit.point);
-  out.Field("DistansHook", DistansHook);
-  out.Field("SpeedHook", SpeedHook);
-  out.Field("ScaleHook", ScaleHook);
-  out.Field("levelCount", levelCount);
-  out.Field("MaxCostLevel", MaxCostLevel);
-  out.Field("MinCostLevel", MinCostLevel);
-  out.Object("LevelUpEffect", ObjectOf(LevelUpEffect));
-  out.Object("TextCanvasLevel", ObjectOf(TextCanvasLevel));
-  out.Object("BarIcon", ObjectOf(BarIcon));
-  out.Field("IconLife", IconLife);
-  out.Field("IconDead", IconDead);
-  out.Object("TextDead", ObjectOf(TextDead));
-  out.Field("MaxHeals", MaxHeals);
-  out.Field("MinHeal", MinHeal);
-  out.Field("Damage", Damage);
-  out.Field("Gold", Gold);
-  out.Field("SpeedMoveLevel", SpeedMoveLevel);
-  out.Field("HealseSetLevel", HealseSetLevel);
-  out.Field("WampirizmLevel", WampirizmLevel);
-  out.Field("DamageLevel", DamageLevel);
-  out.Field("RegenerationLevel", RegenerationLevel);
-  out.Field("BleedingLevel", BleedingLevel);
-  out.Field("CountSetBleeding", CountSetBleeding);
-  out.Object("HealthEffect", ObjectOf(HealthEffect));
-  out.Object("Blood", ObjectOf(Blood));
-}
+void AiController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

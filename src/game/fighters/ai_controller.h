@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/physics/physics.h"
+#include "engine/field_table.h"
 #include "game/fighters/fighter.h"
 
 namespace hl {
@@ -47,6 +48,59 @@ class AiController : public Fighter {
   bool YouInHook = false;
   RaycastHit hit;
   Ref<WorldText> TextCanvasLevel;
+
+  // Every field in declaration order: the dump and the layout binding read this.
+  template <class V>
+  void Fields(V& v) {
+    v("Anim", Anim);
+    v("ShootHooks", ShootHooks);
+    v("LayerMask", LayerMask);
+    v("NewPos", NewPos);
+    v("GoMove", GoMove);
+    v("target", target, kRuntimeField);
+    v("HookAttack", HookAttack);
+    v("RedCommand", RedCommand);
+    v("BlueCommand", BlueCommand);
+    v("ReloadingHook", ReloadingHook);
+    v("Dead", Dead);
+    v("PosSpawn", PosSpawn);
+    v("CanvasRotate", CanvasRotate);
+    v("Bar", Bar);
+    v("ColliderThis", ColliderThis, kRuntimeField);
+    v("Agent", Agent, kRuntimeField);
+    v("rb", rb, kRuntimeField);
+    v("YouInHook", YouInHook);
+    v("KillCount", KillCount);
+    v("DeadCount", DeadCount);
+    v("Name", Name);
+    // The point only: the record's object may be gone by now.
+    v("hit", hit.point);
+    v("DistansHook", DistansHook);
+    v("SpeedHook", SpeedHook);
+    v("ScaleHook", ScaleHook);
+    v("levelCount", levelCount);
+    v("MaxCostLevel", MaxCostLevel);
+    v("MinCostLevel", MinCostLevel);
+    v("LevelUpEffect", LevelUpEffect);
+    v("TextCanvasLevel", TextCanvasLevel);
+    v("BarIcon", BarIcon, kRuntimeField);
+    v("IconLife", IconLife);
+    v("IconDead", IconDead);
+    v("TextDead", TextDead, kRuntimeField);
+    v("MaxHeals", MaxHeals);
+    v("MinHeal", MinHeal);
+    v("Damage", Damage);
+    v("Gold", Gold);
+    v("SpeedMoveLevel", SpeedMoveLevel);
+    v("HealseSetLevel", HealseSetLevel);
+    v("WampirizmLevel", WampirizmLevel);
+    v("DamageLevel", DamageLevel);
+    v("RegenerationLevel", RegenerationLevel);
+    v("BleedingLevel", BleedingLevel);
+    v("CountSetBleeding", CountSetBleeding);
+    v("HealthEffect", HealthEffect, kRuntimeField);
+    v("Blood", Blood, kRuntimeField);
+  }
 
  protected:
   bool SurvivesAtZero() const override;

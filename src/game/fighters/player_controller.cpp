@@ -19,7 +19,6 @@
 #include "game/match/game_controller.h"
 #include "game/menu/pref_keys.h"
 #include "game/services/format.h"
-#include "game/services/object_ref.h"
 #include "game/services/vibration_controller.h"
 
 namespace hl {
@@ -332,83 +331,14 @@ void PlayerController::DeactiveateButtonSkill() {
   if (GameObject* sun = Sun.get()) sun->SetActive(points);
 }
 
-void PlayerController::DumpFields(FieldWriter& out) const {
-  out.Object("Sun", ObjectOf(Sun));
-  out.Field("Speed", Speed);
-  out.Object("Anim", ObjectOf(Anim));
-  out.Object("ShootHooks", ObjectOf(ShootHooks));
-  out.Object("Joystick_1", ObjectOf(Joystick_1));
-  out.Object("Joystick_2", ObjectOf(Joystick_2));
-  out.Object("ArroyHook", ObjectOf(ArroyHook));
-  out.Object("JoystickIcon", ObjectOf(JoystickIcon));
-  out.Object("CanvasRotate", ObjectOf(CanvasRotate));
-  out.Object("Bar", ObjectOf(Bar));
-  out.Object("ButtonHook", ObjectOf(ButtonHook));
-  out.Object("KDHOOkTExt", ObjectOf(KDHOOkTExt));
-  out.Object("KdhookText_2", ObjectOf(KdhookText_2));
-  out.Object("BakkGroundHookTimer", ObjectOf(BakkGroundHookTimer));
-  out.Object("BarLevels", ObjectOf(BarLevels));
-  out.Object("LevelsText", ObjectOf(LevelsText));
-  out.Object("ScaleButton", ObjectOf(ScaleButton));
-  out.Object("SpeedButton", ObjectOf(SpeedButton));
-  out.Object("DistansButton", ObjectOf(DistansButton));
-  out.Object("LevelUpEffect", ObjectOf(LevelUpEffect));
-  out.Object("HealthEffect", ObjectOf(HealthEffect));
-  out.Field("DistansHook", DistansHook);
-  out.Field("SpeedHook", SpeedHook);
-  out.Field("ScaleHook", ScaleHook);
-  out.Field("ScaleLevel", ScaleLevel);
-  out.Field("SpeedLevel", SpeedLevel);
-  out.Field("DistansLevel", DistansLevel);
-  out.Object("ScaleLevelText", ObjectOf(ScaleLevelText));
-  out.Object("SpeedLevelText", ObjectOf(SpeedLevelText));
-  out.Object("DistansLevelText", ObjectOf(DistansLevelText));
-  out.Field("levelCount", levelCount);
-  out.Field("MaxCostLevel", MaxCostLevel);
-  out.Field("MinCostLevel", MinCostLevel);
-  out.Field("KillCount", KillCount);
-  out.Field("DeadCount", DeadCount);
-  out.Field("CKhook", CKhook);
-  out.Field("MaxHeals", MaxHeals);
-  out.Field("MinHeal", MinHeal);
-  out.Field("Dead", Dead);
-  out.Field("PosSpawn", PosSpawn);
-  out.Field("Name", Name);
-  out.Field("HookAttackActive", HookAttackActive);
-  out.Field("SkillCount", SkillCount);
-  out.Object("BarIcon", ObjectOf(BarIcon));
-  out.Field("IconLife", IconLife);
-  out.Field("IconDead", IconDead);
-  out.Object("TextDead", ObjectOf(TextDead));
-  out.Field("Damage", Damage);
-  out.Object("SpeedMoveButton", ObjectOf(SpeedMoveButton));
-  out.Object("HealeSetButton", ObjectOf(HealeSetButton));
-  out.Object("WampirizmButton", ObjectOf(WampirizmButton));
-  out.Object("DamageButton", ObjectOf(DamageButton));
-  out.Object("RegenerationButton", ObjectOf(RegenerationButton));
-  out.Object("BleedingButton", ObjectOf(BleedingButton));
-  out.Object("SpeedMoveLevelText", ObjectOf(SpeedMoveLevelText));
-  out.Object("HealeSetLevelText", ObjectOf(HealeSetLevelText));
-  out.Object("WampirizmLevelText", ObjectOf(WampirizmLevelText));
-  out.Object("DamageLevelText", ObjectOf(DamageLevelText));
-  out.Object("RegenerationLevelText", ObjectOf(RegenerationLevelText));
-  out.Object("BleedingLevelText", ObjectOf(BleedingLevelText));
-  out.Object("GoldText", ObjectOf(GoldText));
-  out.Field("Gold", Gold);
-  out.Field("SpeedMoveLevel", SpeedMoveLevel);
-  out.Field("HealseSetLevel", HealseSetLevel);
-  out.Field("WampirizmLevel", WampirizmLevel);
-  out.Field("DamageLevel", DamageLevel);
-  out.Field("RegenerationLevel", RegenerationLevel);
-  out.Field("BleedingLevel", BleedingLevel);
-  out.Field("CountSetBleeding", CountSetBleeding);
-  out.Object("Blood", ObjectOf(Blood));
-  out.Field("JoystickActive", JoystickActive);
-  out.Object("Audio", ObjectOf(Audio));
-  std::vector<std::string> clips;
-  for (const auto& c : Clips) clips.push_back(c ? c->name : std::string());
-  out.Field("Clips", clips);
-  out.Field("CountKillSound", CountKillSound);
+
+std::vector<std::string> PlayerController::ClipNames(
+    const std::vector<std::shared_ptr<const AudioClip>>& clips) {
+  std::vector<std::string> names;
+  for (const auto& c : clips) names.push_back(c ? c->name : std::string());
+  return names;
 }
+
+void PlayerController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

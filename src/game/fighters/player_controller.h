@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/field_table.h"
 #include "game/fighters/fighter.h"
 #include "game/services/singleton.h"
 
@@ -72,6 +73,87 @@ class PlayerController : public Singleton<PlayerController, Fighter> {
   Ref<AudioSource> Audio;
   std::vector<std::shared_ptr<const AudioClip>> Clips;
   int CountKillSound = 0;
+
+  // Every field in declaration order: the dump and the layout binding read this.
+  template <class V>
+  void Fields(V& v) {
+    v("Sun", Sun);
+    v("Speed", Speed);
+    v("Anim", Anim);
+    v("ShootHooks", ShootHooks);
+    v("Joystick_1", Joystick_1);
+    v("Joystick_2", Joystick_2);
+    v("ArroyHook", ArroyHook);
+    v("JoystickIcon", JoystickIcon);
+    v("CanvasRotate", CanvasRotate);
+    v("Bar", Bar);
+    v("ButtonHook", ButtonHook);
+    v("KDHOOkTExt", KDHOOkTExt);
+    v("KdhookText_2", KdhookText_2);
+    v("BakkGroundHookTimer", BakkGroundHookTimer);
+    v("BarLevels", BarLevels);
+    v("LevelsText", LevelsText);
+    v("ScaleButton", ScaleButton);
+    v("SpeedButton", SpeedButton);
+    v("DistansButton", DistansButton);
+    v("LevelUpEffect", LevelUpEffect);
+    v("HealthEffect", HealthEffect);
+    v("DistansHook", DistansHook);
+    v("SpeedHook", SpeedHook);
+    v("ScaleHook", ScaleHook);
+    v("ScaleLevel", ScaleLevel);
+    v("SpeedLevel", SpeedLevel);
+    v("DistansLevel", DistansLevel);
+    v("ScaleLevelText", ScaleLevelText);
+    v("SpeedLevelText", SpeedLevelText);
+    v("DistansLevelText", DistansLevelText);
+    v("levelCount", levelCount);
+    v("MaxCostLevel", MaxCostLevel);
+    v("MinCostLevel", MinCostLevel);
+    v("KillCount", KillCount);
+    v("DeadCount", DeadCount);
+    v("CKhook", CKhook);
+    v("MaxHeals", MaxHeals);
+    v("MinHeal", MinHeal);
+    v("Dead", Dead);
+    v("PosSpawn", PosSpawn);
+    v("Name", Name);
+    v("HookAttackActive", HookAttackActive);
+    v("SkillCount", SkillCount);
+    v("BarIcon", BarIcon, kRuntimeField);
+    v("IconLife", IconLife);
+    v("IconDead", IconDead);
+    v("TextDead", TextDead, kRuntimeField);
+    v("Damage", Damage);
+    v("SpeedMoveButton", SpeedMoveButton);
+    v("HealeSetButton", HealeSetButton);
+    v("WampirizmButton", WampirizmButton);
+    v("DamageButton", DamageButton);
+    v("RegenerationButton", RegenerationButton);
+    v("BleedingButton", BleedingButton);
+    v("SpeedMoveLevelText", SpeedMoveLevelText);
+    v("HealeSetLevelText", HealeSetLevelText);
+    v("WampirizmLevelText", WampirizmLevelText);
+    v("DamageLevelText", DamageLevelText);
+    v("RegenerationLevelText", RegenerationLevelText);
+    v("BleedingLevelText", BleedingLevelText);
+    v("GoldText", GoldText);
+    v("Gold", Gold);
+    v("SpeedMoveLevel", SpeedMoveLevel);
+    v("HealseSetLevel", HealseSetLevel);
+    v("WampirizmLevel", WampirizmLevel);
+    v("DamageLevel", DamageLevel);
+    v("RegenerationLevel", RegenerationLevel);
+    v("BleedingLevel", BleedingLevel);
+    v("CountSetBleeding", CountSetBleeding);
+    v("Blood", Blood, kRuntimeField);
+    v("JoystickActive", JoystickActive);
+    v("Audio", Audio);
+    v("Clips", ClipNames(Clips));
+    v("CountKillSound", CountKillSound);
+  }
+  // Clip names, as the dump shows the kill sounds.
+  static std::vector<std::string> ClipNames(const std::vector<std::shared_ptr<const AudioClip>>& clips);
 
  protected:
   void LeaveRoster() override;

@@ -9,9 +9,9 @@
 #include "engine/ui/text.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
+#include "game/menu/audio_manager.h"
 #include "game/menu/pref_keys.h"
 #include "game/services/format.h"
-#include "game/services/object_ref.h"
 
 namespace hl {
 
@@ -183,44 +183,6 @@ void GameController::OpenSkillContainer(bool _open) {
   });
 }
 
-void GameController::DumpFields(FieldWriter& out) const {
-  out.Field("Stay", static_cast<int>(Stay));
-  out.Field("RedCommand", ObjectNames(RedCommand));
-  out.Field("BlueCommand", ObjectNames(BlueCommand));
-  out.Object("RedCounText", ObjectOf(RedCounText));
-  out.Object("BlueCountText", ObjectOf(BlueCountText));
-  out.Object("TimerText", ObjectOf(TimerText));
-  out.Field("RedTeamActive", ObjectNames(RedTeamActive));
-  out.Field("BlueTeamActive", ObjectNames(BlueTeamActive));
-  out.Object("GridRed", ObjectOf(GridRed));
-  out.Object("GridBlue", ObjectOf(GridBlue));
-  out.Field("StatsObject", StatsObject.name);
-  out.Object("FinalContainer", ObjectOf(FinalContainer));
-  out.Object("WinRedText", ObjectOf(WinRedText));
-  out.Object("WinBlueText", ObjectOf(WinBlueText));
-  out.Object("StartTimer", ObjectOf(StartTimer));
-  out.Field("StartSprite", StartSprite);
-  out.Object("ContainerOpenShop", ObjectOf(ContainerOpenShop));
-  out.Object("ContainerCloseShop", ObjectOf(ContainerCloseShop));
-  out.Object("AnimGoldText", ObjectOf(AnimGoldText));
-  out.Object("LevelUpAnimText", ObjectOf(LevelUpAnimText));
-  out.Field("RedTeamImageIcon", ObjectNames(RedTeamImageIcon));
-  out.Field("BlueTeamImageIcon", ObjectNames(BlueTeamImageIcon));
-  out.Object("ContainerSkill", ObjectOf(ContainerSkill));
-  out.Object("GridSkill", ObjectOf(GridSkill));
-  out.Field("StartPosSkillContainer", StartPosSkillContainer);
-  out.Field("EffectHealthAi", EffectHealthAi.name);
-  out.Field("EffectBlood", EffectBlood.name);
-  out.Field("MaxCount", MaxCount);
-  out.Field("RedCount", RedCount);
-  out.Field("BlueCount", BlueCount);
-  out.Field("GameTime", GameTime);
-  out.Field("GameKill", GameKill);
-  out.Field("TimerGame", TimerGame);
-  out.Field("FinishGameActive", FinishGameActive);
-  out.Field("LifeIcon", LifeIcon);
-  out.Field("DeadIcon", DeadIcon);
-  out.Field("OpenContainer", OpenContainer);
-}
+void GameController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

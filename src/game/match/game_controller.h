@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/routine.h"
 #include "game/services/singleton.h"
 
@@ -81,6 +82,49 @@ class GameController : public Singleton<GameController> {
   std::string LifeIcon;
   std::string DeadIcon;
   bool OpenContainer = false;
+
+  // Every field in declaration order: the dump and the layout binding read this.
+  template <class V>
+  void Fields(V& v) {
+    v("Stay", Stay);
+    v("Audio", Audio);
+    v("RedCommand", RedCommand, kRuntimeField);
+    v("BlueCommand", BlueCommand, kRuntimeField);
+    v("RedCounText", RedCounText);
+    v("BlueCountText", BlueCountText);
+    v("TimerText", TimerText);
+    v("RedTeamActive", RedTeamActive);
+    v("BlueTeamActive", BlueTeamActive);
+    v("GridRed", GridRed);
+    v("GridBlue", GridBlue);
+    v("StatsObject", StatsObject);
+    v("FinalContainer", FinalContainer);
+    v("WinRedText", WinRedText);
+    v("WinBlueText", WinBlueText);
+    v("StartTimer", StartTimer);
+    v("StartSprite", StartSprite);
+    v("ContainerOpenShop", ContainerOpenShop);
+    v("ContainerCloseShop", ContainerCloseShop);
+    v("AnimGoldText", AnimGoldText);
+    v("LevelUpAnimText", LevelUpAnimText);
+    v("RedTeamImageIcon", RedTeamImageIcon);
+    v("BlueTeamImageIcon", BlueTeamImageIcon);
+    v("ContainerSkill", ContainerSkill);
+    v("GridSkill", GridSkill);
+    v("StartPosSkillContainer", StartPosSkillContainer);
+    v("EffectHealthAi", EffectHealthAi);
+    v("EffectBlood", EffectBlood);
+    v("MaxCount", MaxCount);
+    v("RedCount", RedCount);
+    v("BlueCount", BlueCount);
+    v("GameTime", GameTime);
+    v("GameKill", GameKill);
+    v("TimerGame", TimerGame);
+    v("FinishGameActive", FinishGameActive);
+    v("LifeIcon", LifeIcon);
+    v("DeadIcon", DeadIcon);
+    v("OpenContainer", OpenContainer);
+  }
 
  private:
   static Transform* Nearest(const std::vector<Ref<GameObject>>& roster, Transform* asker);

@@ -42,4 +42,6 @@ void SetGoldController::Pay(float amount) {
   gameObject().SetActive(false);
 }
 
+void SetGoldController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+
 }  // namespace hl

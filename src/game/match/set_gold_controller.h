@@ -15,7 +15,7 @@ class SetGoldController : public Singleton<SetGoldController> {
  public:
   HL_COMPONENT(SetGoldController)
   void OnStart() override;
-  void DumpFields(FieldWriter& out) const override { DumpFieldTable(*this, out); }
+  void DumpFields(FieldWriter& out) const override;
 
   // Shows the reward for the player's kills and offers doubling if a
   // rewarded advertisement is ready.

@@ -11,4 +11,6 @@ void StatsFinal::SetStats(const std::string& name, int32_t kills, int32_t deaths
   if (Text* t = Dead.get()) t->text = IntText(deaths);
 }
 
+void StatsFinal::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+
 }  // namespace hl

@@ -13,7 +13,7 @@ class Text;
 class StatsFinal : public Component {
  public:
   HL_COMPONENT(StatsFinal)
-  void DumpFields(FieldWriter& out) const override { DumpFieldTable(*this, out); }
+  void DumpFields(FieldWriter& out) const override;
 
   void SetStats(const std::string& name, int32_t kills, int32_t deaths);
 

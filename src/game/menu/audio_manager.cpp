@@ -31,4 +31,6 @@ void AudioManager::PlayCue(std::shared_ptr<const AudioClip> clip) {
   cues->Play();
 }
 
+void AudioManager::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+
 }  // namespace hl

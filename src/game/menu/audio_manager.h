@@ -17,7 +17,7 @@ class AudioManager : public Component {
  public:
   HL_COMPONENT(AudioManager)
   void OnStart() override;
-  void DumpFields(FieldWriter& out) const override { DumpFieldTable(*this, out); }
+  void DumpFields(FieldWriter& out) const override;
 
   // Starts the music at the stored volume if sound is on.
   void PlaySound();
