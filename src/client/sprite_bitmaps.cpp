@@ -83,13 +83,94 @@ bool Chain(float u, float v) {
          Link(u, v, 0.52f, -0.52f, false);
 }
 
+// Distance from (u, v) to the segment a-b: strokes of a given width.
+bool Stroke(float u, float v, float ax, float ay, float bx, float by, float w) {
+  float dx = bx - ax, dy = by - ay;
+  float t = ((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy);
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  float ex = u - (ax + t * dx), ey = v - (ay + t * dy);
+  return ex * ex + ey * ey <= w * w;
+}
+
+// Even-odd test against a closed outline.
+template <int N>
+bool InPolygon(float u, float v, const float (&px)[N], const float (&py)[N]) {
+  bool inside = false;
+  for (int i = 0, j = N - 1; i < N; j = i++)
+    if ((py[i] > v) != (py[j] > v) && u < (px[j] - px[i]) * (v - py[i]) / (py[j] - py[i]) + px[i])
+      inside = !inside;
+  return inside;
+}
+
+constexpr float kDigitStroke = 0.17f;
+
+bool Digit1(float u, float v) {
+  return Stroke(u, v, 0.08f, 0.82f, 0.08f, -0.82f, kDigitStroke) ||
+         Stroke(u, v, 0.08f, 0.82f, -0.3f, 0.5f, kDigitStroke) ||
+         Stroke(u, v, -0.3f, -0.82f, 0.45f, -0.82f, kDigitStroke);
+}
+
+bool Digit2(float u, float v) {
+  bool arc = Disc(u, v, 0, 0.38f, 0.46f + kDigitStroke) && !Disc(u, v, 0, 0.38f, 0.46f - kDigitStroke) &&
+             (v > 0.38f || u > 0.1f);
+  return arc || Stroke(u, v, 0.4f, 0.12f, -0.45f, -0.82f, kDigitStroke) ||
+         Stroke(u, v, -0.45f, -0.82f, 0.5f, -0.82f, kDigitStroke);
+}
+
+bool Digit3(float u, float v) {
+  auto bowl = [&](float cy) {
+    return Disc(u, v, 0, cy, 0.4f + kDigitStroke) && !Disc(u, v, 0, cy, 0.4f - kDigitStroke) &&
+           (u > -0.05f || std::fabs(v - cy) > 0.25f);
+  };
+  return (bowl(0.42f) && !(v < 0.42f && u < -0.05f)) || (bowl(-0.42f) && !(v > -0.42f && u < -0.05f));
+}
+
+bool Go(float u, float v) {
+  // Two letters side by side, each an upright ring; the G opens at the top right.
+  auto ring = [&](float cx) {
+    float x = (u - cx) / 0.42f, y = v / 0.62f;
+    float r = x * x + y * y;
+    return r <= 1.0f && r >= 0.45f;
+  };
+  bool g = ring(-0.48f) && !(u > -0.36f && v > 0.02f && v < 0.5f);
+  bool bar = Stroke(u, v, -0.44f, -0.02f, -0.1f, -0.02f, 0.1f);
+  return g || bar || ring(0.5f);
+}
+
+bool Person(float u, float v) {
+  bool head = Disc(u, v, 0, 0.45f, 0.33f);
+  float x = u / 0.78f, y = (v + 0.75f) / 0.75f;
+  bool shoulders = v <= 0.02f && v >= -0.95f && x * x + y * y <= 1;
+  return head || shoulders;
+}
+
+bool Bolt(float u, float v) {
+  constexpr float px[6] = {0.25f, -0.55f, -0.02f, -0.25f, 0.55f, 0.02f};
+  constexpr float py[6] = {0.98f, -0.1f, -0.1f, -0.98f, 0.15f, 0.15f};
+  return InPolygon(u, v, px, py);
+}
+
+bool Drop(float u, float v) {
+  bool round = Disc(u, v, 0, -0.3f, 0.58f);
+  bool tip = v >= -0.3f && v <= 0.95f && std::fabs(u) <= (0.95f - v) * 0.46f;
+  return round || tip;
+}
+
+bool Plus(float u, float v) {
+  return (std::fabs(u) <= 0.22f && std::fabs(v) <= 0.85f) ||
+         (std::fabs(v) <= 0.22f && std::fabs(u) <= 0.85f);
+}
+
 struct Named {
   std::string_view name;
   Shape shape;
 };
 constexpr Named kShapes[] = {{"circle", Circle}, {"ring", Ring},   {"arrow", Arrow},
                              {"skull", Skull},   {"heart", Heart}, {"star", Star},
-                             {"hook", Hook},     {"chain", Chain}};
+                             {"hook", Hook},     {"chain", Chain},
+                             {"digit1", Digit1}, {"digit2", Digit2}, {"digit3", Digit3},
+                             {"go", Go},         {"person", Person}, {"bolt", Bolt},
+                             {"drop", Drop},     {"plus", Plus}};
 
 }  // namespace
 

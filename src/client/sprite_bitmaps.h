@@ -1,7 +1,8 @@
 #pragma once
 // The built-in sprites, drawn procedurally so the game looks right before any
 // artwork exists: "circle", "ring", "arrow" (pointing up), "skull", "heart",
-// "star", "hook" and "chain". White with coverage in alpha, so an Image's
+// "star", "hook", "chain", "digit1", "digit2", "digit3", "go", "person",
+// "bolt", "drop" and "plus". White with coverage in alpha, so an Image's
 // colour tints them.
 #include <cstdint>
 #include <string_view>

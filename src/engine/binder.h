@@ -20,11 +20,14 @@ namespace hl {
 class Binder {
  public:
   // `source` names where the names come from in the report ("assets/ui/hud.json").
-  Binder(Scene& scene, std::string source) : scene_(scene), source_(std::move(source)) {}
+  // With a `root`, names are looked up under it only (two panels may both
+  // have a "GoldText").
+  Binder(Scene& scene, std::string source, GameObject* root = nullptr)
+      : scene_(scene), source_(std::move(source)), root_(root) {}
 
   // The object of this name, or null (and recorded as missing).
   GameObject* Object(std::string_view name) {
-    GameObject* o = scene_.FindIncludingInactive(name);
+    GameObject* o = Find(name);
     if (!o) Missing(std::string(name));
     return o;
   }
@@ -32,7 +35,7 @@ class Binder {
   // The component T on the object of this name, or null (recorded).
   template <class T>
   T* Get(std::string_view name) {
-    GameObject* o = scene_.FindIncludingInactive(name);
+    GameObject* o = Find(name);
     T* found = o ? Component<T>(*o) : nullptr;
     if (!found) Missing(std::string(name) + (o ? " (no " + std::string(Kind<T>()) + ")" : ""));
     return found;
@@ -46,12 +49,12 @@ class Binder {
   template <class T>
   void Bind(std::string_view name, std::vector<Ref<T>>& field) {
     field.clear();
-    if (GameObject* holder = scene_.FindIncludingInactive(name)) {
+    if (GameObject* holder = Find(name)) {
       for (Transform* child : holder->transform().children())
         if (T* t = Component<T>(child->gameObject())) field.emplace_back(t);
     } else {
       for (int i = 0;; ++i) {
-        GameObject* o = scene_.FindIncludingInactive(std::string(name) + std::to_string(i));
+        GameObject* o = Find(std::string(name) + std::to_string(i));
         T* t = o ? Component<T>(*o) : nullptr;
         if (!t) break;
         field.emplace_back(t);
@@ -121,6 +124,16 @@ class Binder {
       return "component";
     }
   }
+  GameObject* Find(std::string_view name) const {
+    if (!root_) return scene_.FindIncludingInactive(name);
+    return FindUnder(*root_, name);
+  }
+  static GameObject* FindUnder(GameObject& o, std::string_view name) {
+    if (o.name == name) return &o;
+    for (Transform* child : o.transform().children())
+      if (GameObject* found = FindUnder(child->gameObject(), name)) return found;
+    return nullptr;
+  }
   void Missing(std::string what) {
     for (const std::string& m : missing_)
       if (m == what) return;
@@ -129,6 +142,7 @@ class Binder {
 
   Scene& scene_;
   std::string source_;
+  GameObject* root_;
   std::vector<std::string> missing_;
 };
 

@@ -1,5 +1,7 @@
 #include "scenes/layers.h"
 
+#include <utility>
+
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene.h"
@@ -11,6 +13,16 @@ void SetLayerMatrix(PhysicsWorld& world) {
     world.SetLayerCollision(layer::Chain, other, other == layer::Wall);
     world.SetLayerCollision(layer::Hook, other, other == layer::Fighter || other == layer::Pole);
   }
+}
+
+int LayerFromName(std::string_view name) {
+  constexpr std::pair<std::string_view, int> kNames[] = {
+      {"Default", layer::Default}, {"Ground", layer::Ground}, {"Wall", layer::Wall},
+      {"Fighter", layer::Fighter}, {"Chain", layer::Chain},   {"Hook", layer::Hook},
+      {"Pole", layer::Pole},       {"River", layer::River}};
+  for (const auto& [n, l] : kNames)
+    if (n == name) return l;
+  return -1;
 }
 
 void SetLayerMatrix(Scene& scene) {

@@ -1,19 +1,192 @@
-// Scene 1: the match arena. Fighters, walls, poles and the HUD are added here
-// as they are built.
+// Scene 1: the match. The arena and the HUD are data (assets/arena.json and
+// assets/ui/*.json); this file makes the fighters from the one template,
+// wires behaviour to the authored widgets by name, and reports every name
+// the layout lacks at once.
+#include <array>
+#include <span>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/binder.h"
 #include "engine/engine.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/world_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/joystick.h"
+#include "game/hook/shoot_hook.h"
+#include "engine/render/particle_effect.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/text.h"
+#include "game/fighters/ai_controller.h"
+#include "game/fighters/player_controller.h"
+#include "game/match/game_controller.h"
+#include "game/match/set_gold_controller.h"
+#include "game/match/stats_final.h"
+#include "game/menu/audio_manager.h"
 #include "game/services/tags.h"
+#include "scenes/arena.h"
+#include "scenes/fighter_template.h"
+#include "scenes/layers.h"
+#include "scenes/match_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/services.h"
 
 namespace hl {
 
-void BuildMatchScene(Scene& scene) {
-  AddServices(scene);
-  GameObject& camera = scene.CreateObject("Main Camera");
-  camera.transform().SetPositionAndRotation({0, 20, -12}, Euler(60, 0, 0));
+namespace {
 
-  GameObject& ground = scene.CreateObject("Ground");
-  ground.tag = kRightGroundTag;
+constexpr const char* kLayouts = "assets/ui/hud.json, results.json, pause.json";
+
+Template EffectTemplate(std::string name, Color color, int count) {
+  return Template{name, [name, color, count](Scene& s) -> GameObject& {
+                    GameObject& o = s.CreateObject(name);
+                    auto& fx = o.AddComponent<ParticleEffect>();
+                    fx.color = color;
+                    fx.count = count;
+                    fx.duration = 0.8f;
+                    fx.loop = true;
+                    return o;
+                  }};
+}
+
+// One results row, copied under GridRed or GridBlue at the end of a match.
+Template StatsRowTemplate(Engine& engine) {
+  Result<nlohmann::json> row = assets::LoadJson("ui/results_row.json");
+  if (!row) {
+    engine.FailSetup(row.error());
+    return {};
+  }
+  return Template{"StatsObject", [node = *row](Scene& s) -> GameObject& {
+                    Result<GameObject*> made =
+                        ui::BuildPanel(s, node, nullptr, "assets/ui/results_row.json");
+                    if (!made) {
+                      s.engine().FailSetup(made.error());
+                      return s.CreateObject("StatsObject");
+                    }
+                    GameObject& o = **made;
+                    auto& stats = o.AddComponent<StatsFinal>();
+                    Binder b(s, "assets/ui/results_row.json", &o);
+                    b.BindFields(stats);
+                    b.Finish(s.engine());
+                    return o;
+                  }};
+}
+
+void AddCamera(Scene& scene) {
+  GameObject& camera = scene.CreateObject("Main Camera");
+  camera.transform().SetPositionAndRotation({-8, 17, -13}, Euler(55, 0, 0));
+  auto& cam = camera.AddComponent<hl::Camera>();
+  cam.fieldOfView = 50;
+  cam.background = {0.1f, 0.13f, 0.16f, 1};
+  GameObject& sun = scene.CreateObject("Sunlight");
+  sun.transform().SetRotation(Euler(58, -35, 0));
+  auto& light = sun.AddComponent<DirectionalLight>();
+  light.ambient = 0.42f;
+}
+
+}  // namespace
+
+const std::array<BotName, kRedBots> kRedBotNames{{{"RedBot0", "Ruby"},
+                                                  {"RedBot1", "Ember"},
+                                                  {"RedBot2", "Blaze"},
+                                                  {"RedBot3", "Scarlet"}}};
+const std::array<BotName, kBlueBots> kBlueBotNames{{{"BlueBot0", "Azure"},
+                                                    {"BlueBot1", "Cobalt"},
+                                                    {"BlueBot2", "Frost"},
+                                                    {"BlueBot3", "Wave"},
+                                                    {"BlueBot4", "Indigo"}}};
+
+void BuildMatchScene(Scene& scene) {
+  Engine& engine = scene.engine();
+  AddServices(scene, QuitKey::Left);
+  SetLayerMatrix(scene);
+  AddCamera(scene);
+
+  Result<Arena> arena = LoadArena(scene);
+  if (!arena) {
+    engine.FailSetup(arena.error());
+    return;
+  }
+
+  GameObject& gco = scene.CreateObject("GameController");
+  gco.tag = std::string(Tags::gameController);
+  GameController& gc = gco.AddComponent<GameController>();
+  GameObject& music = scene.CreateObject("MatchMusic");
+  auto& musicSource = music.AddComponent<AudioSource>();
+  musicSource.loop = true;
+  AudioManager& audio = music.AddComponent<AudioManager>();
+  GameObject& cues = scene.CreateObject("MatchCues", &music.transform());
+  audio.Cues = &cues.AddComponent<AudioSource>();
+  gc.Audio = &audio;
+
+  auto spawnOf = [&](const std::string& name, Vec3& at, float& yaw) {
+    const ArenaSpawn* s = arena->Spawn(name);
+    if (!s) {
+      engine.FailSetup("assets/arena.json: no spawn point for " + name);
+      return false;
+    }
+    at = s->position;
+    yaw = s->yaw;
+    return true;
+  };
+  FighterSpec playerSpec;
+  playerSpec.name = "Player";
+  playerSpec.player = true;
+  if (!spawnOf("Player", playerSpec.position, playerSpec.yaw)) return;
+  PlayerController& player = BuildPlayer(scene, playerSpec);
+  for (bool red : {true, false}) {
+    const auto& names = red ? std::span<const BotName>(kRedBotNames) : std::span<const BotName>(kBlueBotNames);
+    for (const BotName& n : names) {
+      FighterSpec spec;
+      spec.name = n.object;
+      spec.displayName = n.display;
+      spec.red = red;
+      spec.speed = 3.2f;
+      if (!spawnOf(spec.name, spec.position, spec.yaw)) return;
+      AiController& bot = BuildBot(scene, spec);
+      // Switched on by the match controller, as many as the menu chose.
+      bot.gameObject().SetActive(false);
+      (red ? gc.RedTeamActive : gc.BlueTeamActive).emplace_back(&bot.gameObject());
+    }
+  }
+
+  GameObject* hud = ui::LoadPanelOrFail(scene, "ui/hud.json", nullptr);
+  GameObject* results = ui::LoadPanelOrFail(scene, "ui/results.json", nullptr);
+  GameObject* pause = ui::LoadPanelOrFail(scene, "ui/pause.json", nullptr);
+  if (!hud || !results || !pause) return;
+
+  gc.StatsObject = StatsRowTemplate(engine);
+  gc.EffectHealthAi = EffectTemplate("EffectHealthAi", {0.35f, 1.0f, 0.45f}, 16);
+  gc.EffectBlood = EffectTemplate("EffectBlood", {0.75f, 0.05f, 0.05f}, 14);
+  gc.StartSprite = {"digit3", "digit2", "digit1", "go"};
+  gc.LifeIcon = "person";
+  gc.DeadIcon = "skull";
+
+  Binder b(scene, kLayouts);
+  b.BindFields(gc);
+  // The reward panel has a "GoldText" of its own: the player's is the HUD's.
+  Binder hb(scene, "assets/ui/hud.json", hud);
+  hb.BindFields(player);
+  hb.Finish(engine);
+  GameObject* reward = b.Object("RewardPanel");
+  if (reward) {
+    SetGoldController& gold = reward->AddComponent<SetGoldController>();
+    Binder rb(scene, "assets/ui/results.json (RewardPanel)", reward);
+    rb.BindFields(gold);
+    rb.Finish(engine);
+  }
+  // Leaving the match; the controller's own steps replace these once it has them.
+  if (Button* again = b.Get<Button>("RestartRound"))
+    again->AddListener([&engine] { engine.LoadScene(1); });
+  if (Button* menu = b.Get<Button>("GoMenu")) menu->AddListener([&engine] { engine.LoadScene(0); });
+  b.Finish(engine);
 }
 
 }  // namespace hl

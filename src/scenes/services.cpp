@@ -6,9 +6,9 @@
 
 namespace hl {
 
-void AddServices(Scene& scene) {
+void AddServices(Scene& scene, QuitKey quit) {
   scene.CreateObject("Haptics").AddComponent<VibrationController>();
-  scene.CreateObject("QuitKey").AddComponent<AppController>();
+  if (quit == QuitKey::Included) scene.CreateObject("QuitKey").AddComponent<AppController>();
 }
 
 }  // namespace hl
