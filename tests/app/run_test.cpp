@@ -109,7 +109,7 @@ TEST_F(RunTest, TheSameFlagsGiveByteIdenticalDumps) {
   }
   bool ground = false;
   for (const Json& o : lines[0]["objects"])
-    ground |= o["name"] == "Ground" && o["tag"] == "RightGround";
+    ground |= o["name"] == "GroundBlue" && o["tag"] == "RightGround";
   EXPECT_TRUE(ground) << lines[0].dump();
 }
 
@@ -252,12 +252,13 @@ TEST_F(RunTest, HelpAndVersionPrintAndSucceed) {
 
 namespace {
 
-TEST_F(RunTest, HoldingEscapeQuitsEveryScene) {
+// The match pauses on Escape instead, so an unpaid reward is not lost.
+TEST_F(RunTest, HoldingEscapeQuitsEverySceneButTheMatch) {
   {
     std::ofstream script(dir / "esc.txt");
     script << "0.5 key down Escape\n";
   }
-  for (const char* scene : {"0", "1", "101", "102"}) {
+  for (const char* scene : {"0", "101", "102"}) {
     Outcome r = Run({"--headless", "--scene", scene, "--seconds", "5", "--data-dir", "data",
                      "--input", "esc.txt", "--dump", "q.jsonl"});
     ASSERT_EQ(r.code, 0) << scene << ": " << r.err;
