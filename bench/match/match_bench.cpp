@@ -36,10 +36,11 @@ void BM_MatchFrame(benchmark::State& state) {
   Engine engine(11);
   StartMatch(engine, 100000);
   for (int i = 0; i < 60 * 8; ++i) engine.Frame(kFrame);  // countdown over, chains out
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) engine.Frame(kFrame);
-  // Seconds per frame as a share of the 16.7 ms a 60 Hz frame has.
-  state.counters["of_16.7ms_%"] = benchmark::Counter(
-      1.0 / 6000, benchmark::Counter::kAvgIterationsRate | benchmark::Counter::kInvert);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  // The frame's share of the 16.7 ms a 60 Hz frame has.
+  state.counters["of_16.7ms_%"] = wall / static_cast<double>(state.iterations()) * 60 * 100;
   state.SetLabel("player + 9 bots");
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
