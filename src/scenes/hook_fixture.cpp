@@ -14,11 +14,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/routine.h"
+#include "game/fighters/fighter_rules.h"
 #include "game/fighters/player_controller.h"
 #include "game/hook/hook.h"
 #include "game/hook/hook_node.h"
 #include "game/hook/shoot_hook.h"
 #include "game/services/tags.h"
+#include "scenes/fighter_template.h"
 #include "scenes/hook_templates.h"
 #include "scenes/layers.h"
 #include "scenes/services.h"
@@ -28,7 +30,7 @@ namespace hl {
 namespace {
 
 // The fighters' origin is at their feet, a little above the ground.
-constexpr float kFeet = 0.2154756f;
+constexpr float kFeet = fighter_rules::kFootHeight;
 constexpr Vec3 kStart{-5, kFeet, 1};
 constexpr Vec3 kPoleAt{3, 0, -2};
 constexpr float kWallThrowYaw = 30;  // into the north wall, 30 degrees off square-on
@@ -155,31 +157,15 @@ void BuildHookFixture(Scene& scene) {
   poleMesh.size = {0.6f, 1.5f, 0.6f};
   poleMesh.color = {0.95f, 0.62f, 0.18f};
 
-  // The thrower: the red player's body, standing still (no controls here).
-  GameObject& thrower = scene.CreateObject("Player");
-  thrower.tag = std::string(Tags::player);
-  thrower.layer = layer::Fighter;
-  thrower.transform().SetPosition(kStart);
-  auto& body = thrower.AddComponent<Rigidbody>();
-  body.freezeRotation = true;
-  auto& capsule = thrower.AddComponent<CapsuleCollider>();
-  capsule.radius = 0.45f;
-  capsule.height = 2;
-  capsule.center = {0, 1 - kFeet, 0};
-  auto& look = thrower.AddComponent<MeshRenderer>();
-  look.shape = Primitive::Capsule;
-  look.size = {0.9f, 1, 0.9f};
-  look.offset = capsule.center;
-  look.color = {0.9f, 0.22f, 0.2f};
-  auto& nose = thrower.AddComponent<MeshRenderer>();
-  nose.size = {0.25f, 0.2f, 0.4f};
-  nose.offset = {0, 1.35f, 0.45f};
-  nose.color = {0.3f, 0.1f, 0.1f};
-  auto& player = thrower.AddComponent<PlayerController>();
-  ShootHook& launcher = AddShootPoint(thrower);
-  player.ShootHooks = &launcher;
-  auto& anim = thrower.AddComponent<Animator>();
-  player.Anim = &anim;
+  // The thrower: the player as the match builds it, standing still (no controls here).
+  FighterSpec spec;
+  spec.name = "Player";
+  spec.player = true;
+  spec.position = kStart;
+  PlayerController& player = BuildPlayer(scene, spec);
+  auto& body = *player.GetComponent<Rigidbody>();
+  ShootHook& launcher = *player.ShootHooks;
+  Animator& anim = *player.Anim;
 
   GameObject& director = scene.CreateObject("HookShow");
   auto& show = director.AddComponent<HookShow>();
