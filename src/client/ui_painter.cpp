@@ -144,8 +144,23 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
       float inset = std::min(b.w(), b.h()) * 0.04f;
       b = {{b.min.x + inset, b.min.y + inset}, {b.max.x - inset, b.max.y - inset}};
     }
+    const int first = dl.VtxBuffer.Size;
     DrawSprite(dl, img->sprite, b, Pack(Apply(look, img->color)), static_cast<int>(img->fill),
                img->fillAmount(), img->rounded);
+    // A widget turned about the screen's normal (a spinning highlight) turns
+    // its picture about the rect's centre.
+    const Vec3 right = o.transform().rotation() * Vec3::Right();
+    const float turn = std::atan2(right.y, right.x);
+    if (std::fabs(turn) > 1e-4f) {
+      // Canvas y points up, the screen's down: the turn runs the other way.
+      const float c = std::cos(-turn), s = std::sin(-turn);
+      const Vec2 mid{(b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f};
+      for (int i = first; i < dl.VtxBuffer.Size; ++i) {
+        ImVec2& p = dl.VtxBuffer[i].pos;
+        const float x = p.x - mid.x, y = p.y - mid.y;
+        p = {mid.x + x * c - y * s, mid.y + x * s + y * c};
+      }
+    }
   } else if (auto* text = dynamic_cast<Text*>(&c)) {
     Color col = text->color;
     if (Transform* p = o.transform().parent()) col = Apply(LookOf(p->gameObject()), col);
