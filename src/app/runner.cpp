@@ -74,7 +74,7 @@ void Session::Start(Engine& engine) {
 }
 
 void Session::BeforeFrame(Engine& engine) {
-  if (input_) input_->ApplyDue(engine, engine.time.time, report);
+  if (input_) input_->ApplyDue(engine, engine.time.realTime, report);
 }
 
 void Session::AfterFrame(Engine& engine) {
@@ -83,7 +83,7 @@ void Session::AfterFrame(Engine& engine) {
 
 void Session::CheckDumps(Engine& engine) {
   if (!dump_ || failed_) return;
-  const double t = engine.time.time + Time::kMarkSlack;
+  const double t = engine.time.realTime + Time::kMarkSlack;
   bool due = false;
   while (nextMark_ < options_.dumpAt.size() && options_.dumpAt[nextMark_] <= t) {
     due = true;
@@ -105,7 +105,8 @@ void Session::WriteDump(Engine& engine) {
 }
 
 bool Session::ShouldStop(const Engine& engine) const {
-  const double t = engine.time.time + Time::kMarkSlack;
+  // Real time, so a paused game still reaches the run's limits.
+  const double t = engine.time.realTime + Time::kMarkSlack;
   if (failed_ || engine.quitRequested() || !engine.setupError().empty()) return true;
   if (options_.seconds >= 0 && t >= options_.seconds) return true;
   if (options_.untilFinished && (engine.finished() || t >= kUntilFinishedCap)) return true;
@@ -121,8 +122,10 @@ int Session::Finish(Engine& engine) {
   if (failed_) return 1;
   for (size_t i = nextMark_; i < options_.dumpAt.size(); ++i)
     report("warning: --dump-at " + Seconds(options_.dumpAt[i]) +
-           " was never reached; the run stopped at " + Seconds(engine.time.time) + " s");
+           " was never reached; the run stopped at " + Seconds(engine.time.realTime) + " s");
   int code = 0;
+  if (options_.untilFinished && engine.finished() && !engine.finishedSummary().empty())
+    std::printf("%s\n", engine.finishedSummary().c_str());
   if (options_.untilFinished && !engine.finished() && !engine.quitRequested()) {
     report("the run did not finish within " + Seconds(kUntilFinishedCap) +
            " s of game time; check the scene ends its match, or use --seconds");

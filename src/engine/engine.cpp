@@ -70,6 +70,7 @@ void Engine::LoadScene(int index) {
 }
 
 void Engine::DoLoadScene(int index) {
+  paused_ = false;  // a new scene starts running
   std::vector<std::unique_ptr<GameObject>> kept;
   if (scene_) {
     kept = scene_->TakeKept();
@@ -142,32 +143,40 @@ void Engine::Step() {
 void Engine::Frame(float dt) {
   if (!scene_) return;
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+  time.realTime += dt;
   if (onInput) onInput(*this);
 
-  const double fixed = time.fixedDeltaTime;
-  accumulator_ += dt;
-  int steps = 0;
-  // The small slack keeps 1/60 s frames from losing a step to rounding.
-  while (accumulator_ + 1e-7 >= fixed) {
-    if (maxStepsPerFrame > 0 && steps >= maxStepsPerFrame) {
-      accumulator_ = std::fmod(accumulator_, fixed);
-      break;
+  if (paused_) {
+    time.deltaTime = 0;
+  } else {
+    const double fixed = time.fixedDeltaTime;
+    accumulator_ += dt;
+    int steps = 0;
+    // The small slack keeps 1/60 s frames from losing a step to rounding.
+    while (accumulator_ + 1e-7 >= fixed) {
+      if (maxStepsPerFrame > 0 && steps >= maxStepsPerFrame) {
+        accumulator_ = std::fmod(accumulator_, fixed);
+        break;
+      }
+      accumulator_ -= fixed;
+      fixedTime_ += fixed;
+      ++steps;
+      Step();
     }
-    accumulator_ -= fixed;
-    fixedTime_ += fixed;
-    ++steps;
-    Step();
+
+    gameTime_ += dt;
+    routineTime_ = gameTime_;
+    time.time = static_cast<float>(gameTime_);
+    time.deltaTime = dt;
+    scene_->RunStarts();
+    RunHook(*scene_, &Component::OnFrame);
+
+    // A pause asked for in the frame tick holds what would follow it.
+    if (!paused_) {
+      routines.Update();
+      tweens.Update(dt);
+    }
   }
-
-  gameTime_ += dt;
-  routineTime_ = gameTime_;
-  time.time = static_cast<float>(gameTime_);
-  time.deltaTime = dt;
-  scene_->RunStarts();
-  RunHook(*scene_, &Component::OnFrame);
-
-  routines.Update();
-  tweens.Update(dt);
 
   scene_->FlushDestroyed();
   if (pendingScene_ >= 0) {

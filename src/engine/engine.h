@@ -11,6 +11,11 @@
 // Pending OnStart hooks run before each physics step, again before the scene
 // systems step (so what physics hooks made meets contacts in that same step),
 // and before the frame tick.
+// While paused (SetPaused) a frame only takes UI input (onInput, so a pause
+// panel's buttons still work), then does step 5: game time stands still and
+// no physics step, frame tick, routine or tween runs. A pause asked for in a
+// frame tick already holds that frame's routines and tweens. Loading a scene
+// ends a pause. time.realTime counts every frame, paused or not.
 // Rendering is the client's business, after Frame returns.
 #include <cstdint>
 #include <functional>
@@ -39,6 +44,8 @@ struct Time {
   float fixedDeltaTime = 0.02f;
   int64_t frameCount = 0;
   bool inPhysicsStep = false;
+  // Every frame's time summed, paused or not: what a run's own limits count.
+  double realTime = 0;
 
   // Game time is a float sum of frame times: it lands on a written mark such as
   // "0.5" give or take far less than a frame. Comparing with this much slack
@@ -120,10 +127,19 @@ class Engine {
   PrefStore& prefs() { return *prefs_; }
   void SetPrefs(PrefStore* p);
 
-  // The game says a run is over (a match has ended); headless runs with
-  // --until-finished stop there.
-  void SetFinished() { finished_ = true; }
+  // The game says a run is over (a match has ended), with an optional line
+  // that sums it up; headless runs with --until-finished stop there and
+  // print the line. The first summary is kept.
+  void SetFinished(std::string summary = {}) {
+    if (!finished_) finishedSummary_ = std::move(summary);
+    finished_ = true;
+  }
   bool finished() const { return finished_; }
+  const std::string& finishedSummary() const { return finishedSummary_; }
+
+  // Freezes the game (see the loop above) until SetPaused(false).
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
 
   // Runs at the start of every frame, before physics: the UI model turns this
   // frame's pointer input into presses, drags and text.
@@ -142,6 +158,8 @@ class Engine {
   int pendingScene_ = -1;
   bool quitRequested_ = false;
   bool finished_ = false;
+  bool paused_ = false;
+  std::string finishedSummary_;
   std::vector<std::string> log_;
   std::string setupError_;
   std::unique_ptr<AudioBackend> nullAudio_;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/audio.h"
 #include "engine/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/fighters/ai_controller.h"
-#include "game/fighters/player_controller.h"
+#include "game/match/match_rules.h"
 #include "game/menu/audio_manager.h"
 #include "game/menu/pref_keys.h"
 #include "game/services/format.h"
@@ -16,6 +17,8 @@
 namespace hl {
 
 namespace {
+
+namespace rules = match_rules;
 
 void Show(const Ref<Text>& label, const std::string& s) {
   if (Text* t = label.get()) t->text = s;
@@ -27,11 +30,11 @@ void RemoveFirst(std::vector<Ref<GameObject>>& roster, GameObject* obj) {
   if (it != roster.end()) roster.erase(it);
 }
 
-// Fades a graphic's alpha.
-Tween& Fade(Engine& engine, Graphic& g, float to, float duration) {
-  Graphic* p = &g;
-  return engine.tweens.To(
-      g, [p] { return p->alpha(); }, [p](float a) { p->SetAlpha(a); }, to, duration);
+// The stored match length, made safe to count: not a number is 0 (the match
+// ends at once), below 0 is 0, and anything longer than a day is a day.
+float SafeMatchSeconds(float stored) {
+  if (std::isnan(stored) || stored < 0) return 0;
+  return std::min(stored, rules::kMaxMatchSeconds);
 }
 
 }  // namespace
@@ -39,14 +42,117 @@ Tween& Fade(Engine& engine, Graphic& g, float to, float duration) {
 void GameController::OnStart() {
   if (GameObject* skill = ContainerSkill.get())
     StartPosSkillContainer = skill->transform().localPosition().x;
+  ActiveTeam();
   PrefStore& prefs = engine().prefs();
   GameKill = static_cast<float>(prefs.GetInt(pref::kGameKill, 0));
   GameTime = static_cast<float>(prefs.GetInt(pref::kGameTime, 0));
   MaxCount = prefs.GetInt(pref::kMaxCount, 0);
-  TimerGame = prefs.GetFloat(pref::kTimerGame, 0);
+  TimerGame = SafeMatchSeconds(prefs.GetFloat(pref::kTimerGame, 0));
   Show(BlueCountText, FloatText(BlueCount));
   Show(RedCounText, FloatText(RedCount));
+  StartGame();
   StartRoutine("SetImageTeam", SetImageTeam());
+}
+
+void GameController::OnFrame() {
+  if (!FinishGameActive) {
+    const float dt = engine().time.deltaTime;
+    if (GameTime == 1) {
+      TimerGame -= dt;
+      if (!(TimerGame > 0)) {
+        FinishGame();
+        TimerGame = 0;
+      }
+    } else {
+      TimerGame += dt;
+    }
+  }
+  Show(TimerText, ClockText(TimerGame));
+}
+
+std::string GameController::ClockText(float seconds) {
+  // Whole seconds first, so that minutes and seconds come from one rounding
+  // and a value just under a whole minute never shows "-1" seconds. The cap
+  // only keeps the conversion defined; set-up caps the clock far lower.
+  double t = std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0;
+  const long long whole = static_cast<long long>(std::min(t, 1e12));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
+  return buf;
+}
+
+int GameController::ClampedTeamCount(bool red) const {
+  const int stored = engine().prefs().GetInt(red ? pref::kRedTeamCount : pref::kBlueTeamCount, 0);
+  const int slots = static_cast<int>((red ? RedTeamActive : BlueTeamActive).size());
+  return std::clamp(stored, 0, slots);
+}
+
+void GameController::ActiveTeam() {
+  const int red = ClampedTeamCount(true);
+  const int blue = ClampedTeamCount(false);
+  for (int i = 0; i < red; ++i)
+    if (GameObject* bot = RedTeamActive[i].get()) bot->SetActive(true);
+  for (int i = 0; i < blue; ++i)
+    if (GameObject* bot = BlueTeamActive[i].get()) bot->SetActive(true);
+}
+
+void GameController::StartGame() {
+  assert((!StartTimer || StartSprite.size() >= rules::kCountdownSteps) &&
+         "the countdown needs four pictures");
+  CountdownStep(0);
+}
+
+void GameController::CountdownStep(int step) {
+  Image* image = StartTimer.get();
+  if (!image) return;
+  // The first picture grows from the image's authored scale.
+  if (step > 0) image->transform().SetLocalScale({0, 0, 0});
+  if (static_cast<size_t>(step) < StartSprite.size()) image->sprite = StartSprite[step];
+  PlayCountdownCue(step);
+  const bool last = step == rules::kCountdownSteps - 1;
+  Ref<GameController> self(this);
+  engine()
+      .tweens
+      .ScaleUniform(image->transform(), last ? rules::kCountdownLastScale : rules::kCountdownStepScale,
+                    last ? rules::kCountdownLastStepSeconds : rules::kCountdownStepSeconds)
+      .OnComplete([self, step, last] {
+        GameController* gc = self.get();
+        if (!gc) return;
+        if (last)
+          gc->CountdownOver();
+        else
+          gc->CountdownStep(step + 1);
+      });
+}
+
+void GameController::CountdownOver() {
+  // A match that ended meanwhile (a clock that ran out first) stays ended.
+  if (!FinishGameActive) {
+    Stay = StayGame::Game;
+    if (AudioManager* audio = Audio.get()) audio->PlaySound();
+  }
+  Image* image = StartTimer.get();
+  if (!image) return;
+  Ref<Image> ref(image);
+  engine()
+      .tweens.To(
+          *image, [ref] { return ref->alpha(); }, [ref](float a) { ref->SetAlpha(a); }, 0,
+          rules::kCountdownFadeSeconds)
+      .OnComplete([ref] {
+        if (Image* i = ref.get()) i->gameObject().SetActive(false);
+      });
+}
+
+void GameController::PlayCountdownCue(int step) {
+  AudioManager* audio = Audio.get();
+  if (!audio) return;
+  if (step == rules::kCountdownSteps - 1) {
+    if (GoCue) audio->PlayCue(GoCue);
+    return;
+  }
+  if (CountdownCues.empty()) return;
+  const size_t index = std::min(static_cast<size_t>(step), CountdownCues.size() - 1);
+  if (CountdownCues[index]) audio->PlayCue(CountdownCues[index]);
 }
 
 void GameController::SetRedCommand(GameObject* obj) {
@@ -100,89 +206,79 @@ Transform* GameController::Nearest(const std::vector<Ref<GameObject>>& roster, T
 }
 
 Routine GameController::ChecGameWin() {
-  co_await Wait(0.1f);
+  co_await Wait(rules::kWinCheckDelay);
   if (GameKill != 1 || FinishGameActive) co_return;
   if (BlueCount >= static_cast<float>(MaxCount) || RedCount >= static_cast<float>(MaxCount))
     FinishGame();
 }
 
 void GameController::FinishGame() {
+  // 1. The interstitial advertisement, if one has loaded.
+
+  // 2. The fighters hold still again.
   Stay = StayGame::Default;
-  // Blue first: with both counts at the limit the blue team wins.
-  if (BlueCount >= static_cast<float>(MaxCount)) {
-    Show(WinRedText, "LOSE");
-    Show(WinBlueText, "WIN");
-  } else if (RedCount >= static_cast<float>(MaxCount)) {
-    Show(WinRedText, "WiN");
-    Show(WinBlueText, "LOSE");
-  }
+  // 3. The verdict.
+  ShowVerdict();
+  // 4. The results screen.
   FinishGameActive = true;
   if (GameObject* results = FinalContainer.get()) results->SetActive(true);
-  engine().SetFinished();
+
+  // 5-9. The results rows and the reward.
+
+  engine().SetFinished(Summary());
 }
 
-Routine GameController::SetImageTeam() {
-  co_await Wait(0.5f);
-  // Icons go by roster place at this moment and stay bound for the match.
-  for (size_t i = 0; i < RedCommand.size(); ++i) {
-    GameObject* obj = RedCommand[i].get();
-    if (!obj) continue;
-    assert(i < RedTeamImageIcon.size() && "fewer red team icons than red fighters");
-    if (i >= RedTeamImageIcon.size()) break;
-    Image* icon = RedTeamImageIcon[i].get();
-    if (AiController* bot = obj->GetComponent<AiController>()) bot->SetBarImage(icon);
-    if (PlayerController* player = obj->GetComponent<PlayerController>()) player->SetBarImage(icon);
+void GameController::ShowVerdict() {
+  if (GameTime == 1) {
+    // A time-limit match has no kill limit to reach (its stored limit is
+    // left over from an earlier kill-limit match): more kills win.
+    if (RedCount > BlueCount) {
+      redVerdict_ = "WIN";
+      blueVerdict_ = "LOSE";
+    } else if (BlueCount > RedCount) {
+      redVerdict_ = "LOSE";
+      blueVerdict_ = "WIN";
+    } else {
+      redVerdict_ = blueVerdict_ = "DRAW";
+    }
+  } else if (BlueCount >= static_cast<float>(MaxCount)) {
+    // Blue first: with both counts at the limit the blue team wins.
+    redVerdict_ = "LOSE";
+    blueVerdict_ = "WIN";
+  } else if (RedCount >= static_cast<float>(MaxCount)) {
+    redVerdict_ = "WiN";
+    blueVerdict_ = "LOSE";
+  } else {
+    return;  // the labels stay as they are
   }
-  for (size_t i = 0; i < BlueCommand.size(); ++i) {
-    GameObject* obj = BlueCommand[i].get();
-    if (!obj) continue;
-    assert(i < BlueTeamImageIcon.size() && "fewer blue team icons than blue fighters");
-    if (i >= BlueTeamImageIcon.size()) break;
-    if (AiController* bot = obj->GetComponent<AiController>())
-      bot->SetBarImage(BlueTeamImageIcon[i].get());
-  }
+  Show(WinRedText, redVerdict_);
+  Show(WinBlueText, blueVerdict_);
 }
 
-void GameController::ActiveAminTextGold(float count) {
-  Text* label = AnimGoldText.get();
-  if (!label) return;
-  label->text = "+" + FloatText(count);
-  Engine& e = engine();
-  Ref<Text> ref(label);
-  Fade(e, *label, 1, 0.5f).OnComplete([&e, ref] {
-    if (Text* t = ref.get()) Fade(e, *t, 0, 0.5f);
-  });
-  Ref<Transform> tr(&label->transform());
-  e.tweens.ScaleUniform(label->transform(), 2, 1.0f).OnComplete([&e, tr] {
-    if (Transform* t = tr.get()) e.tweens.ScaleUniform(*t, 0, 0.5f);
-  });
+std::string GameController::Summary() const {
+  auto verdict = [](const std::string& v) { return v.empty() ? std::string() : " (" + v + ")"; };
+  char at[32];
+  std::snprintf(at, sizeof at, "%.1f", engine().time.time);
+  return std::string("match over at ") + at + " s: red " + FloatText(RedCount) +
+         verdict(redVerdict_) + ", blue " + FloatText(BlueCount) + verdict(blueVerdict_);
 }
 
-void GameController::ActiveAminTextLevelUP() {
-  Image* picture = LevelUpAnimText.get();
-  if (!picture) return;
-  picture->transform().SetLocalScale({0, 0, 0});
-  Engine& e = engine();
-  // A zero-length fade, so it lands in the tween order before the fade in.
-  Fade(e, *picture, 0, 0);
-  Ref<Image> ref(picture);
-  Fade(e, *picture, 1, 1.0f).OnComplete([&e, ref] {
-    if (Image* p = ref.get()) Fade(e, *p, 0, 1.0f);
-  });
-  e.tweens.ScaleUniform(picture->transform(), 5, 2.0f);
+void GameController::RestartRound() {
+  engine().LoadScene(match_rules::kMatchScene);
 }
 
-void GameController::OpenSkillContainer(bool _open) {
-  if (GameObject* grid = GridSkill.get()) grid->SetActive(true);
-  GameObject* container = ContainerSkill.get();
-  if (!container) return;
-  float to = _open ? StartPosSkillContainer - 83.5f : StartPosSkillContainer;
-  Ref<GameObject> grid = GridSkill;
-  engine().tweens.LocalMoveX(container->transform(), to, 1.0f).OnComplete([grid, _open] {
-    if (GameObject* g = grid.get()) g->SetActive(_open);
-  });
+void GameController::GoMenu() {
+  engine().LoadScene(match_rules::kMenuScene);
 }
 
-void GameController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+std::string_view GameController::ClipName(const std::shared_ptr<const AudioClip>& clip) {
+  return clip ? std::string_view(clip->name) : std::string_view();
+}
+
+std::vector<std::string> GameController::ClipNames() const {
+  std::vector<std::string> names;
+  for (const auto& c : CountdownCues) names.emplace_back(ClipName(c));
+  return names;
+}
 
 }  // namespace hl

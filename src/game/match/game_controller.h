@@ -1,9 +1,15 @@
 #pragma once
-// The match controller, one per match scene: the team rosters of living
-// fighters, the two kill counts and the end of the match, target choice for
-// the bots, and the HUD the fighters drive (team icons, gold and level-up
-// animations, the sliding skill container, the effect templates and icons).
+// The match controller, one per match scene: reads the match settings from
+// the stored preferences, switches on the chosen bots, plays the start
+// countdown that holds every fighter still, keeps the clock, the team
+// rosters of living fighters and the two kill counts, ends the match and
+// tells the engine so, and chooses targets for the bots. It also owns the
+// HUD the fighters drive (team icons, gold and level-up animations, the
+// sliding skill and shop containers, the effect templates and icons).
+// Relies on the authored scene for its labels, images and bot objects; a
+// missing countdown image means no countdown, so the fighters stay held.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,14 +23,25 @@ namespace hl {
 class AudioManager;
 class Image;
 class Text;
+struct AudioClip;
 
 class GameController : public Singleton<GameController> {
  public:
   HL_COMPONENT(GameController)
   void OnStart() override;
+  void OnFrame() override;
   void DumpFields(FieldWriter& out) const override;
 
   enum class StayGame : int32_t { Game = 0, Default = 1 };
+
+  // Set-up: switches on the first "RedTeamCount" red and "BlueTeamCount"
+  // blue bots of the authored ones.
+  void ActiveTeam();
+  // The stored team size, clamped to 0..the number of authored bots of that
+  // team, as set-up and the results rows read it.
+  int ClampedTeamCount(bool red) const;
+  // The start countdown; its last step releases the fighters.
+  void StartGame();
 
   // Rosters: a fighter joins when it starts and when it respawns.
   void SetRedCommand(GameObject* obj);
@@ -38,11 +55,20 @@ class GameController : public Singleton<GameController> {
   Routine ChecGameWin();
   void FinishGame();
 
+  // Buttons of the scene: play the same match again, or go to the menu.
+  void RestartRound();
+  void GoMenu();
+
   // HUD.
   Routine SetImageTeam();
   void ActiveAminTextGold(float count);
   void ActiveAminTextLevelUP();
   void OpenSkillContainer(bool _open);
+  void ActiveShop();
+
+  // The clock as the timer label shows it ("01:15"; three digits of minutes
+  // from 100 minutes on). A value that is not a number or below 0 shows 00:00.
+  static std::string ClockText(float seconds);
 
   StayGame Stay = StayGame::Default;
   Ref<AudioManager> Audio;
@@ -60,7 +86,7 @@ class GameController : public Singleton<GameController> {
   Ref<Text> WinRedText;
   Ref<Text> WinBlueText;
   Ref<Image> StartTimer;
-  std::vector<std::string> StartSprite;
+  std::vector<std::string> StartSprite;  // at least four, shown in order
   Ref<GameObject> ContainerOpenShop;
   Ref<GameObject> ContainerCloseShop;
   Ref<Text> AnimGoldText;
@@ -69,21 +95,26 @@ class GameController : public Singleton<GameController> {
   std::vector<Ref<Image>> BlueTeamImageIcon;
   Ref<GameObject> ContainerSkill;
   Ref<GameObject> GridSkill;
-  float StartPosSkillContainer = 0;
+  float StartPosSkillContainer = 0;  // local x of ContainerSkill at set-up: closed
   Template EffectHealthAi;
   Template EffectBlood;
-  int32_t MaxCount = 0;
-  float RedCount = 0;
+  int32_t MaxCount = 0;  // kill limit
+  float RedCount = 0;    // kills scored by the red team
   float BlueCount = 0;
-  float GameTime = 0;
-  float GameKill = 0;
-  float TimerGame = 0;
+  float GameTime = 0;   // 1 in time-limit mode
+  float GameKill = 0;   // 1 in kill-limit mode
+  float TimerGame = 0;  // the clock in seconds: left (time limit) or played
   bool FinishGameActive = false;
   std::string LifeIcon;
   std::string DeadIcon;
-  bool OpenContainer = false;
+  bool OpenContainer = false;  // the shop is open
+  // Countdown sounds: CountdownCues[i] plays with picture i of the first
+  // three (the last cue repeats when there are fewer), GoCue with the last.
+  std::vector<std::shared_ptr<const AudioClip>> CountdownCues;
+  std::shared_ptr<const AudioClip> GoCue;
 
-  // Every field in declaration order: the dump and the layout binding read this.
+  // Every field once, for the dump and for binding by name; a visitor needs
+  // the full types of the referenced components (their headers).
   template <class V>
   void Fields(V& v) {
     v("Stay", Stay);
@@ -124,10 +155,23 @@ class GameController : public Singleton<GameController> {
     v("LifeIcon", LifeIcon);
     v("DeadIcon", DeadIcon);
     v("OpenContainer", OpenContainer);
+    v("CountdownCues", ClipNames());
+    v("GoCue", std::string(ClipName(GoCue)));
   }
 
  private:
   static Transform* Nearest(const std::vector<Ref<GameObject>>& roster, Transform* asker);
+  void CountdownStep(int step);
+  void CountdownOver();
+  void PlayCountdownCue(int step);
+  // The verdict labels of the end; also kept for the summary line.
+  void ShowVerdict();
+  std::string Summary() const;
+  static std::string_view ClipName(const std::shared_ptr<const AudioClip>& clip);
+  std::vector<std::string> ClipNames() const;
+
+  std::string redVerdict_;
+  std::string blueVerdict_;
 };
 
 }  // namespace hl
