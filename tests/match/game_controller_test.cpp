@@ -62,8 +62,9 @@ TEST(Countdown, HoldsEveryFighterForItsLengthThenReleasesThemOnce) {
       releasedAt = w.now();
     }
     last = gc.Stay;
-    if (gc.Stay != Stay::Game)
+    if (gc.Stay != Stay::Game) {
       EXPECT_LT(Flat(w.made.player->transform().position(), start), 1e-3) << "at " << w.now();
+    }
   }
   EXPECT_EQ(releases, 1);
   // 3 x 1 s + 0.3 s; each link of the tween chain starts a frame after the
@@ -185,10 +186,11 @@ TEST(Clock, StoredLengthThatCannotBeCountedIsMadeSafe) {
     GameController& gc = *w.made.gc;
     w.Run(1 / 60.0f);
     EXPECT_EQ(gc.FinishGameActive, c.clock < 0);
-    if (c.clock < 0)
+    if (c.clock < 0) {
       EXPECT_EQ(gc.TimerGame, 0);
-    else
+    } else {
       EXPECT_NEAR(gc.TimerGame, c.clock, 0.01f);
+    }
     EXPECT_EQ(gc.TimerText->text, c.text);
   }
 }

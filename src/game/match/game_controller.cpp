@@ -213,18 +213,16 @@ Routine GameController::ChecGameWin() {
 }
 
 void GameController::FinishGame() {
-  // 1. The interstitial advertisement, if one has loaded.
+  // The interstitial advertisement comes first, while nothing has changed.
 
-  // 2. The fighters hold still again.
   Stay = StayGame::Default;
-  // 3. The verdict.
   ShowVerdict();
-  // 4. The results screen.
   FinishGameActive = true;
   if (GameObject* results = FinalContainer.get()) results->SetActive(true);
 
-  // 5-9. The results rows and the reward.
+  // The results rows and the reward follow here, once the screen is up.
 
+  // Last, so that a run stopping here has seen the whole end.
   engine().SetFinished(Summary());
 }
 
