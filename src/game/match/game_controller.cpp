@@ -222,7 +222,7 @@ void GameController::FinishGame() {
 
   // The results rows and the reward follow here, once the screen is up.
 
-  // Last, so that a run stopping here has seen the whole end.
+  // The summary line reads the verdict chosen above.
   engine().SetFinished(Summary());
 }
 
