@@ -3,6 +3,7 @@
 // wires behaviour to the authored widgets by name, and reports every name
 // the layout lacks at once.
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
 #include "game/match/game_controller.h"
+#include "game/match/pause_menu.h"
 #include "game/match/set_gold_controller.h"
 #include "game/match/stats_final.h"
 #include "game/menu/audio_manager.h"
@@ -182,10 +184,29 @@ void BuildMatchScene(Scene& scene) {
     rb.BindFields(gold);
     rb.Finish(engine);
   }
-  // Leaving the match; the controller's own steps replace these once it has them.
-  if (Button* again = b.Get<Button>("RestartRound"))
-    again->AddListener([&engine] { engine.LoadScene(1); });
-  if (Button* menu = b.Get<Button>("GoMenu")) menu->AddListener([&engine] { engine.LoadScene(0); });
+  // The pause panel's keeper stays active while the panel itself hides.
+  PauseMenu& pauseMenu = scene.CreateObject("PauseMenu").AddComponent<PauseMenu>();
+  b.BindFields(pauseMenu);
+
+  // Buttons whose actions the authored scene chooses.
+  Ref<GameController> controller(&gc);
+  Ref<PauseMenu> pausing(&pauseMenu);
+  auto on = [&](const char* button, std::function<void()> action) {
+    if (Button* bt = b.Get<Button>(button)) bt->AddListener(std::move(action));
+  };
+  on("RestartRound", [controller] {
+    if (controller) controller->RestartRound();
+  });
+  on("GoMenu", [controller] {
+    if (controller) controller->GoMenu();
+  });
+  for (const char* shop : {"ActiveShop", "CloseShop"})
+    on(shop, [controller] {
+      if (controller) controller->ActiveShop();
+    });
+  on("PauseButton", [pausing] {
+    if (pausing) pausing->Pause();
+  });
   b.Finish(engine);
 }
 
