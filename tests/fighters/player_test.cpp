@@ -308,16 +308,17 @@ TEST(PlayerControls, HeightIsResetEveryFrame) {
   }
 }
 
-TEST(PlayerControls, WalksOnlyWithBothAxesWhileTheMatchRuns) {
+TEST(PlayerControls, WalksWithEitherAxisWhileTheMatchRuns) {
   struct Case {
     Vec2 stick;
     bool playing;
     bool walks;
   };
   const Case cases[] = {
-      {{0, 1}, true, false},  // straight up: h is exactly 0
-      {{1, 0}, true, false},       {{0.6f, 0.6f}, true, true},
-      {{-0.3f, 0.9f}, true, true}, {{0.6f, 0.6f}, false, false},  // start countdown
+      {{0, 1}, true, true},  // W alone, or a stick held straight up
+      {{1, 0}, true, true},        {{0.6f, 0.6f}, true, true},
+      {{-0.3f, 0.9f}, true, true}, {{0, 0}, true, false},
+      {{0.6f, 0.6f}, false, false},  // start countdown
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stick.x) + "," + std::to_string(c.stick.y));
