@@ -316,9 +316,8 @@ TEST(PlayerControls, WalksWithEitherAxisWhileTheMatchRuns) {
   };
   const Case cases[] = {
       {{0, 1}, true, true},  // W alone, or a stick held straight up
-      {{1, 0}, true, true},        {{0.6f, 0.6f}, true, true},
-      {{-0.3f, 0.9f}, true, true}, {{0, 0}, true, false},
-      {{0.6f, 0.6f}, false, false},  // start countdown
+      {{1, 0}, true, true},  {{0.6f, 0.6f}, true, true},   {{-0.3f, 0.9f}, true, true},
+      {{0, 0}, true, false}, {{0.6f, 0.6f}, false, false},  // start countdown
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stick.x) + "," + std::to_string(c.stick.y));
@@ -443,7 +442,7 @@ TEST(PlayerControls, TheHookKeyThrowsInBothModesOnlyWhenTheControlsAreReady) {
     Play(w);
     PlayerController& p = *w.made.player;
     p.CKhook = c.cooldown;
-    w.Run(1 / 60.0f);  // the controls show the cooldown
+    w.Run(1 / 60.0f);                   // the controls show the cooldown
     w.engine.input.hookPressed = true;  // Space or pad A this frame
     w.Run(1 / 60.0f);
     EXPECT_EQ(p.ShootHooks->GetHook() != nullptr, c.throws);

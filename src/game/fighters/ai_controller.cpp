@@ -20,8 +20,8 @@ namespace hl {
 namespace {
 
 // Reload times, whole seconds as Random::Range(int) gives them: [first, end).
-constexpr int kFirstReloadMin = 0, kFirstReloadEnd = 10;  // 0..9 s before the first attempt
-constexpr int kReloadMin = 5, kReloadEnd = 7;             // 5 or 6 s between attempts
+constexpr int kFirstReloadMin = 0, kFirstReloadEnd = 10;      // 0..9 s before the first attempt
+constexpr int kReloadMin = 5, kReloadEnd = 7;                 // 5 or 6 s between attempts
 constexpr int kRespawnReloadMin = 5, kRespawnReloadEnd = 10;  // 5..9 s after a respawn
 // Closer than this to its destination, a bot wants the next one.
 constexpr float kArrivedDistance = 2;
