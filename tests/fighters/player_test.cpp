@@ -509,3 +509,25 @@ TEST(PlayerControls, AThrowWithoutAFreshAimGoesAlongTheFacing) {
     EXPECT_FALSE(p.ArroyHook->activeSelf());
   }
 }
+
+TEST(PlayerControls, TheArrowShowsForAnAimOnEitherAxis) {
+  struct Case {
+    Vec2 aim;
+    bool shown;
+  };
+  const Case cases[] = {{{0, 1}, true}, {{-1, 0}, true}, {{0.6f, -0.6f}, true}, {{0, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.aim.x) + "," + std::to_string(c.aim.y));
+    FighterWorld w;
+    w.Run(0.1f);
+    Play(w);
+    PlayerController& p = *w.made.player;
+    w.engine.input.aimAxis = c.aim;
+    w.Run(2 / 60.0f);
+    EXPECT_EQ(p.ArroyHook->activeSelf(), c.shown);
+    if (c.shown) {
+      Vec3 want = Vec3(c.aim.x, 0, c.aim.y).Normalized();
+      EXPECT_GT(Dot(p.ArroyHook->transform().forward(), want), 0.9999f);
+    }
+  }
+}
