@@ -308,16 +308,16 @@ TEST(PlayerControls, HeightIsResetEveryFrame) {
   }
 }
 
-TEST(PlayerControls, WalksOnlyWithBothAxesWhileTheMatchRuns) {
+TEST(PlayerControls, WalksWithEitherAxisWhileTheMatchRuns) {
   struct Case {
     Vec2 stick;
     bool playing;
     bool walks;
   };
   const Case cases[] = {
-      {{0, 1}, true, false},  // straight up: h is exactly 0
-      {{1, 0}, true, false},       {{0.6f, 0.6f}, true, true},
-      {{-0.3f, 0.9f}, true, true}, {{0.6f, 0.6f}, false, false},  // start countdown
+      {{0, 1}, true, true},  // W alone, or a stick held straight up
+      {{1, 0}, true, true},  {{0.6f, 0.6f}, true, true},   {{-0.3f, 0.9f}, true, true},
+      {{0, 0}, true, false}, {{0.6f, 0.6f}, false, false},  // start countdown
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stick.x) + "," + std::to_string(c.stick.y));
@@ -425,4 +425,109 @@ TEST(PlayerControls, AimStickShowsTheArrowAndTheThrowTakesItsDirection) {
   w.Run(4.0f);
   EXPECT_TRUE(p.Joystick_2->enabled());
   EXPECT_FLOAT_EQ(p.Joystick_2->GetComponent<Image>()->alpha(), 1);
+}
+
+TEST(PlayerControls, TheHookKeyThrowsInBothModesOnlyWhenTheControlsAreReady) {
+  struct Case {
+    int mode;  // stored "JoystickActive"
+    float cooldown;
+    bool throws;
+  };
+  const Case cases[] = {{0, 0, true}, {0, 2, false}, {1, 0, true}, {1, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " cooling " + std::to_string(c.cooldown));
+    FighterWorld w;
+    w.engine.prefs().SetInt("JoystickActive", c.mode);
+    w.Run(0.3f);
+    Play(w);
+    PlayerController& p = *w.made.player;
+    p.CKhook = c.cooldown;
+    w.Run(1 / 60.0f);                   // the controls show the cooldown
+    w.engine.input.hookPressed = true;  // Space or pad A this frame
+    w.Run(1 / 60.0f);
+    EXPECT_EQ(p.ShootHooks->GetHook() != nullptr, c.throws);
+    EXPECT_EQ(p.Anim->TriggerCount("Hook"), c.throws ? 1 : 0);
+    if (c.mode == 0) {
+      EXPECT_EQ(p.ButtonHook->presses(), c.throws ? 1 : 0);
+    }
+    if (c.throws) {
+      EXPECT_FLOAT_EQ(p.CKhook, 4);  // the key is read after the cooldown step
+    }
+  }
+}
+
+TEST(PlayerControls, LettingGoOfTheAimStickThrowsAlongTheAim) {
+  FighterWorld w;
+  w.Run(0.3f);
+  Play(w);
+  PlayerController& p = *w.made.player;
+  w.engine.input.aimAxis = {1, 0.5f};
+  w.Run(3 / 60.0f);
+  ASSERT_TRUE(p.ArroyHook->activeSelf());
+  ASSERT_EQ(p.ShootHooks->GetHook(), nullptr);
+  w.engine.input.aimAxis = {0, 0};
+  w.Run(1 / 60.0f);
+  GameObject* leader = p.ShootHooks->GetHook();
+  ASSERT_NE(leader, nullptr);
+  Vec3 aimed = Vec3(1, 0, 0.5f).Normalized();
+  EXPECT_GT(Dot(p.transform().forward(), aimed), 0.9999f);
+  EXPECT_FALSE(p.ArroyHook->activeSelf());
+  // The release came before this frame's cooldown step.
+  EXPECT_FLOAT_EQ(p.CKhook, 4 - 1 / 60.0f);
+}
+
+TEST(PlayerControls, AThrowWithoutAFreshAimGoesAlongTheFacing) {
+  // Killed while aiming, the arrow is left showing the old aim; back on the
+  // field the hook key must not throw along it.
+  for (bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "hook key" : "HookClickButton");
+    FighterWorld w;
+    w.Run(0.3f);
+    Play(w);
+    PlayerController& p = *w.made.player;
+    w.engine.input.aimAxis = {1, 0};
+    w.Run(3 / 60.0f);
+    ASSERT_TRUE(p.ArroyHook->activeSelf());
+    p.SetDamage(1000);
+    w.engine.input.aimAxis = {0, 0};
+    w.Run(5.9f);
+    ASSERT_TRUE(p.Dead);
+    while (p.Dead) w.Run(1 / 60.0f);
+    // Back, before a frame tick has shown the stick is let go.
+    ASSERT_TRUE(p.ArroyHook->activeSelf());
+    p.transform().SetRotation(YawRotation(0));
+    if (byKey) {
+      w.engine.input.hookPressed = true;
+      w.Run(1 / 60.0f);
+    } else {
+      p.HookClickButton();
+    }
+    GameObject* leader = p.ShootHooks->GetHook();
+    ASSERT_NE(leader, nullptr);
+    EXPECT_GT(Dot(p.transform().forward(), Vec3(0, 0, 1)), 0.9999f);
+    EXPECT_LT(Angle(leader->transform().rotation(), p.ShootHooks->transform().rotation()), 0.5f);
+    EXPECT_FALSE(p.ArroyHook->activeSelf());
+  }
+}
+
+TEST(PlayerControls, TheArrowShowsForAnAimOnEitherAxis) {
+  struct Case {
+    Vec2 aim;
+    bool shown;
+  };
+  const Case cases[] = {{{0, 1}, true}, {{-1, 0}, true}, {{0.6f, -0.6f}, true}, {{0, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.aim.x) + "," + std::to_string(c.aim.y));
+    FighterWorld w;
+    w.Run(0.1f);
+    Play(w);
+    PlayerController& p = *w.made.player;
+    w.engine.input.aimAxis = c.aim;
+    w.Run(2 / 60.0f);
+    EXPECT_EQ(p.ArroyHook->activeSelf(), c.shown);
+    if (c.shown) {
+      Vec3 want = Vec3(c.aim.x, 0, c.aim.y).Normalized();
+      EXPECT_GT(Dot(p.ArroyHook->transform().forward(), want), 0.9999f);
+    }
+  }
 }

@@ -260,9 +260,29 @@ TEST(HookHeadTest, APoleAnchorsTheHookAndHaulsTheThrowerThere) {
     EXPECT_TRUE(t.hook()->hookObjects.empty());
     EXPECT_TRUE(t.Held());
     EXPECT_EQ(t.leader->hookStatus, HookStatus::reverseInit);
+    // From the reversing step on the thrower slides along the chain to the
+    // pole: the first step closes the gap to the head (under a unit), later
+    // steps go at the take-back pace, and it never springs back from the
+    // pole by more than a bond.
+    const Vec3 pole{0, 0, 6};
+    Vec3 last = t.thrower->transform().position();
+    float farthestStep = 0, mostBack = 0;
+    auto stepMoves = [&] {
+      const Vec3 p = t.thrower->transform().position();
+      farthestStep = std::max(farthestStep, std::hypot(p.x - last.x, p.z - last.z));
+      mostBack = std::max(mostBack, std::hypot(p.x - pole.x, p.z - pole.z) -
+                                        std::hypot(last.x - pole.x, last.z - pole.z));
+      last = p;
+    };
     t.engine.Frame(kStep);
+    stepMoves();
     EXPECT_EQ(t.leader->hookStatus, HookStatus::reverse);
-    ASSERT_TRUE(RunUntil(t.engine, 3, [&] { return !t.ChainOut(); }));
+    ASSERT_TRUE(RunUntil(t.engine, 3, [&] {
+      stepMoves();
+      return !t.ChainOut();
+    }));
+    EXPECT_LT(farthestStep, 1.0f);
+    EXPECT_LE(mostBack, 0.15f + 1e-3f);  // one bond
     EXPECT_EQ(t.CtenA(), 1);
     const Vec3 p = t.thrower->transform().position();
     EXPECT_LT(std::hypot(p.x, p.z - 6), 1.6f);

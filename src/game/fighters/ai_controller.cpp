@@ -17,13 +17,32 @@
 
 namespace hl {
 
+namespace {
+
+// Reload times, whole seconds as Random::Range(int) gives them: [first, end).
+constexpr int kFirstReloadMin = 0, kFirstReloadEnd = 10;      // 0..9 s before the first attempt
+constexpr int kReloadMin = 5, kReloadEnd = 7;                 // 5 or 6 s between attempts
+constexpr int kRespawnReloadMin = 5, kRespawnReloadEnd = 10;  // 5..9 s after a respawn
+// Closer than this to its destination, a bot wants the next one.
+constexpr float kArrivedDistance = 2;
+// The aim turns by up to this many degrees either way.
+constexpr float kAimErrorDegrees = 5;
+// From the aim to the throw, and from the throw to the end of the attack window.
+constexpr float kAimToThrow = 0.2f, kThrowToClose = 0.2f;
+
+float WholeSeconds(Random& random, int min, int end) {
+  return static_cast<float>(random.Range(min, end));
+}
+
+}  // namespace
+
 void AiController::OnStart() {
   MinHeal = MaxHeals;
   rb = GetComponent<Rigidbody>();
   ColliderThis = GetComponent<CapsuleCollider>();
   Agent = GetComponent<NavMeshAgent>();
   PosSpawn = transform().position();
-  ReloadingHook = static_cast<float>(engine().random.Range(0, 10));
+  ReloadingHook = WholeSeconds(engine().random, kFirstReloadMin, kFirstReloadEnd);
   GameController* gc = GameController::Instance();
   if (RedCommand) {
     if (gc) gc->SetRedCommand(&gameObject());
@@ -41,6 +60,57 @@ void AiController::OnFrame() {
   if (!gc || gc->Stay != GameController::StayGame::Game) return;
   TurnBarToCamera();
   if (Dead || gc->FinishGameActive) return;
+
+  // No new destination while the attack window is open: the bot stands aimed.
+  if (GoMove && !HookAttack) {
+    SpawnRandomPos();
+  } else {
+    if (Animator* anim = Anim.get()) anim->SetInteger("Stay", 1);
+    if (Distance(transform().position(), NewPos) < kArrivedDistance) GoMove = true;
+  }
+
+  // Runs while caught too, so a caught bot still throws.
+  if (ReloadingHook <= 0) {
+    StartRoutine("HookFire", HookFire());
+    ReloadingHook = WholeSeconds(engine().random, kReloadMin, kReloadEnd);
+  } else {
+    ReloadingHook -= engine().time.deltaTime;
+  }
+}
+
+Routine AiController::HookFire() {
+  Transform* aim = nullptr;
+  if (GameController* gc = GameController::Instance()) {
+    if (RedCommand) aim = gc->GetTargetBlue(&transform());
+    if (BlueCommand) aim = gc->GetTargetRed(&transform());
+  }
+  target = aim;
+  if (aim) {
+    NavMeshAgent* agent = Agent.get();
+    if (agent) agent->SetEnabled(false);
+    HookAttack = true;
+    if (Animator* anim = Anim.get()) anim->SetTrigger("Hook");
+    const Vec3 me = transform().position();
+    const Vec3 at = aim->position();
+    const Vec3 flat = Vec3(at.x, me.y, at.z) - me;
+    if (flat.x != 0 || flat.z != 0) transform().SetRotation(LookRotation(flat));
+    const Vec3 e = transform().eulerAngles();
+    const float yaw = engine().random.Range(e.y - kAimErrorDegrees, e.y + kAimErrorDegrees);
+    transform().SetRotation(Euler(e.x, yaw, e.z));
+    // A re-enabled agent has dropped its path, so the bot stands aimed until
+    // the window closes and it picks the next destination.
+    if (!YouInHook) {
+      if (agent) agent->SetEnabled(true);
+      GoMove = true;
+    }
+    co_await Wait(kAimToThrow);
+    // A bot that died or whose match ended during the aim does not throw.
+    GameController* gc = GameController::Instance();
+    bool playing = gc && gc->Stay == GameController::StayGame::Game && !gc->FinishGameActive;
+    if (ShootHook* launcher = ShootHooks.get(); launcher && playing && !Dead) launcher->Hooook();
+  }
+  co_await Wait(kThrowToClose);
+  HookAttack = false;
 }
 
 void AiController::Hithook(int i) {
@@ -107,9 +177,10 @@ void AiController::SpawnRandomPos() {
   // Each half of the arena keeps its bots: they wander on the side they stand on.
   bool right = hit.gameObject && hit.gameObject->CompareTag(kRightGroundTag);
   Random& random = engine().random;
-  float x = right ? random.Range(3.5f, 12.0f) : random.Range(-10.0f, -1.0f);
-  float z = random.Range(-9.3f, 9.3f);
-  NewPos = {x, 0.3f, z};
+  float x = right ? random.Range(wander::kRightMinX, wander::kRightMaxX)
+                  : random.Range(wander::kLeftMinX, wander::kLeftMaxX);
+  float z = random.Range(wander::kMinZ, wander::kMaxZ);
+  NewPos = {x, wander::kHeight, z};
   if (NavMeshAgent* agent = Agent.get()) {
     agent->SetEnabled(true);
     agent->SetDestination(NewPos);
@@ -141,7 +212,7 @@ void AiController::Revive() {
   Dead = false;
   transform().SetPosition(PosSpawn);
   MinHeal = MaxHeals;
-  ReloadingHook = static_cast<float>(engine().random.Range(5, 10));
+  ReloadingHook = WholeSeconds(engine().random, kRespawnReloadMin, kRespawnReloadEnd);
   if (GameController* gc = GameController::Instance()) {
     if (RedCommand)
       gc->SetRedCommand(&gameObject());

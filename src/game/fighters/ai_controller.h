@@ -6,11 +6,21 @@
 // scene's GameController.
 #include <cstdint>
 
-#include "engine/physics/physics.h"
 #include "engine/field_table.h"
+#include "engine/physics/physics.h"
+#include "engine/routine.h"
 #include "game/fighters/fighter.h"
 
 namespace hl {
+
+// Where bots wander: the x range follows the half of the arena they stand
+// on, z spans the arena. Destinations stand at kWanderHeight.
+namespace wander {
+inline constexpr float kRightMinX = 3.5f, kRightMaxX = 12;
+inline constexpr float kLeftMinX = -10, kLeftMaxX = -1;
+inline constexpr float kMinZ = -9.3f, kMaxZ = 9.3f;
+inline constexpr float kHeight = 0.3f;
+}  // namespace wander
 
 class NavMeshAgent;
 class WorldText;
@@ -34,14 +44,15 @@ class AiController : public Fighter {
   void SpawnRandomPos();
 
   // Fields the base does not hold, in the order the bot declares them.
+  // Layers the ground ray may hit; the scene sets it to the ground layer.
   uint32_t LayerMask = kDefaultRaycastLayers;
   Vec3 NewPos;
   bool GoMove = true;
   Ref<Transform> target;
-  bool HookAttack = false;
+  bool HookAttack = false;  // attack window: from the aim until 0.2 s after the throw
   bool RedCommand = false;
   bool BlueCommand = false;
-  float ReloadingHook = 0;
+  float ReloadingHook = 0;  // seconds until the next throw attempt
   Ref<CapsuleCollider> ColliderThis;
   Ref<NavMeshAgent> Agent;
   Ref<Rigidbody> rb;
@@ -113,6 +124,8 @@ class AiController : public Fighter {
   void OnLevelSet() override;
 
  private:
+  // One throw attempt: aim at the nearest living enemy and throw.
+  Routine HookFire();
   void SetHookStats();
 };
 

@@ -73,14 +73,16 @@ void PlayerController::OnFrame() {
   if (GameObject* sun = Sun.get()) sun->transform().RotateLocal({0, 0, 1}, 50 * dt);
   TurnBarToCamera();
   HookActive();
+  if (engine().input.hookPressed) PressHook();
   if (Dead || gc->FinishGameActive || HookAttackActive >= 0) return;
 
-  // Exactly 0 on either axis counts as no input; the deflection never
-  // changes the speed, the player walks along its facing and steers.
+  // Any deflection on either axis walks (W alone, a stick held straight up);
+  // the deflection never changes the speed, the player walks along its
+  // facing and steers.
   bool moved = false;
   if (Joystick* move = Joystick_1.get()) {
     float v = move->Vertical(), h = move->Horizontal();
-    if (v != 0 && h != 0) {
+    if (v != 0 || h != 0) {
       transform().Translate(transform().forward() * ((Speed + 0.1f) * dt));
       transform().SetRotation(Slerp(transform().rotation(), LookRotation({h, 0, v}), 15 * dt));
       moved = true;
@@ -95,9 +97,10 @@ void PlayerController::OnFrame() {
   float q = aim ? aim->Vertical() : 0, pAxis = aim ? aim->Horizontal() : 0;
   ShootHook* launcher = ShootHooks.get();
   bool chainOut = launcher && launcher->GetHook();
-  if (q != 0 && pAxis != 0 && !chainOut) {
+  if ((q != 0 || pAxis != 0) && !chainOut) {
     arrow->SetActive(true);
     arrow->transform().SetRotation(LookRotation({pAxis, 0, q}));
+    aimedFrame_ = engine().time.frameCount;
   } else {
     arrow->SetActive(false);
   }
@@ -135,7 +138,9 @@ void PlayerController::HookClickButton() {
   if (!launcher || launcher->GetHook()) return;
   if (JoystickActive == 1)
     if (GameObject* arrow = ArroyHook.get()) {
-      transform().SetRotation(arrow->transform().rotation());
+      // A throw without aiming goes where the player faces, never along an
+      // arrow left over from an earlier aim.
+      if (AimIsFresh()) transform().SetRotation(arrow->transform().rotation());
       arrow->SetActive(false);
     }
   CKhook = 4;
@@ -143,6 +148,34 @@ void PlayerController::HookClickButton() {
   // The launcher may still refuse within its own interval; the cooldown stands.
   launcher->Hooook();
   HookAttackActive = 0.2f;
+}
+
+void PlayerController::BindAimStickRelease() {
+  Joystick* aim = Joystick_2.get();
+  if (!aim) return;
+  Ref<PlayerController> self(this);
+  aim->AddReleaseListener([self] {
+    if (PlayerController* p = self.get()) p->HookClickButton();
+  });
+}
+
+void PlayerController::PressHook() {
+  if (JoystickActive != 1) {
+    // Through the button, so its interactable state (the cooldown) decides.
+    if (Button* hook = ButtonHook.get()) hook->Press();
+    return;
+  }
+  // A cooling aim stick is switched off; the key throws only when it is ready.
+  Joystick* aim = Joystick_2.get();
+  if (aim && aim->isActiveAndEnabled()) HookClickButton();
+}
+
+bool PlayerController::AimIsFresh() const {
+  GameObject* arrow = ArroyHook.get();
+  // Aimed on this frame tick or the one before (a release arrives at the
+  // start of the frame after the last aimed tick).
+  return arrow && arrow->activeSelf() && aimedFrame_ >= 0 &&
+         engine().time.frameCount - aimedFrame_ <= 1;
 }
 
 void PlayerController::LeaveRoster() {

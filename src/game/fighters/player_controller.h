@@ -3,6 +3,7 @@
 // feedback (haptics, HUD animations, kill sounds), its skill and gold upgrade
 // buttons, and its controls. Always on the red team. Relies on the scene's
 // GameController and, for pulses, on the VibrationController.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class PlayerController : public Singleton<PlayerController, Fighter> {
   void ChecGold() override;
   // Throws the hook; the hook button's click handler.
   void HookClickButton();
+  // Makes letting go of the aim stick throw along the aim; the scene calls it
+  // once when it builds the player (in aim-stick mode nothing else throws).
+  void BindAimStickRelease();
 
   // Fields the base does not hold, in the order the player declares them.
   Ref<GameObject> Sun;
@@ -168,6 +172,11 @@ class PlayerController : public Singleton<PlayerController, Fighter> {
  private:
   void ButtonActive();
   void HookActive();
+  // The keyboard's or pad's hook key: the hook button's path in button mode,
+  // a throw in aim-stick mode while the aim stick is ready.
+  void PressHook();
+  // The arrow shows an aim taken on this frame tick or the one before.
+  bool AimIsFresh() const;
   void PlayKillSound();
   void TweenExperienceBar();
 
@@ -181,6 +190,8 @@ class PlayerController : public Singleton<PlayerController, Fighter> {
   void SetRegeneration();
   void SetBleeding();
   void DeactiveateButtonSkill();
+
+  int64_t aimedFrame_ = -1;  // frame of the latest aim the arrow shows
 };
 
 }  // namespace hl

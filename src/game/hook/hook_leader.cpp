@@ -171,7 +171,9 @@ void HookLeader::HookLogic() {
   Transform* start = hookStartTransform.get();
   if (!shouldKeepPosition && start) transform().SetPosition(start->position());
 
+  bool reversing = false;
   if (hookStatus == HookStatus::reverseInit) {
+    reversing = true;
     shouldKeepPosition = true;
     transform().SetPosition(keepPosition);
     std::reverse(nodes.begin(), nodes.end());
@@ -206,7 +208,13 @@ void HookLeader::HookLogic() {
     }
     GameObject* head = hook.get();
     Transform* owner = ownerTransform.get();
-    if (hookStatus == HookStatus::reverse && head && owner) FollowPrev(&head->transform(), owner);
+    if (hookStatus == HookStatus::reverse && head && owner) {
+      // The head still lies at the pole end until it is placed behind the new
+      // last node; following it there would fling the thrower to the pole for
+      // one step and back.
+      if (reversing) HookFollowLast(LastNode(), &head->transform());
+      FollowPrev(&head->transform(), owner);
+    }
   }
 
   if (nodes.empty()) {
