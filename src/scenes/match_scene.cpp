@@ -26,6 +26,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "game/fighters/ai_controller.h"
+#include "game/fighters/autopilot.h"
 #include "game/fighters/player_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/pause_menu.h"
@@ -177,6 +178,9 @@ void BuildMatchScene(Scene& scene) {
   Binder hb(scene, "assets/ui/hud.json", hud);
   hb.BindFields(player);
   hb.Finish(engine);
+  // Letting go of the aim stick throws along the aim.
+  player.BindAimStickRelease();
+  if (engine.settings.GetBool("autopilot")) player.gameObject().AddComponent<Autopilot>();
   GameObject* reward = b.Object("RewardPanel");
   if (reward) {
     SetGoldController& gold = reward->AddComponent<SetGoldController>();
