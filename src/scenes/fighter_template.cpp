@@ -87,7 +87,7 @@ void HealthBar(Scene& scene, GameObject& o, Fighter& f) {
   fill.AddComponent<RectTransform>().size = {96, 10};
   Image& bar = fill.AddComponent<Image>();
   bar.fill = Image::Fill::Horizontal;
-  bar.color = {0.3f, 0.9f, 0.35f, 1};  // the player's; bots colour theirs by team
+  bar.color = kPlayerBarColor;
   f.Bar = &bar;
 }
 

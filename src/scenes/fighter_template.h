@@ -27,6 +27,9 @@ struct FighterSpec {
   float speed = 3.5f;   // the player's Speed, or a bot's nav agent speed
 };
 
+// The player's health bar; bots colour theirs by team when they start.
+inline constexpr Color kPlayerBarColor{0.3f, 0.9f, 0.35f, 1};
+
 Fighter& BuildFighter(Scene& scene, const FighterSpec& spec);
 PlayerController& BuildPlayer(Scene& scene, const FighterSpec& spec);
 AiController& BuildBot(Scene& scene, const FighterSpec& spec);

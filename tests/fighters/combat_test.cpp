@@ -501,7 +501,7 @@ TEST(FighterBar, BotsTakeTheirTeamColourAndBarsFaceTheCameraDuringPlay) {
   w.Run(0.1f);
   EXPECT_EQ(w.made.red[0]->Bar->color, Color(1, 0, 0, 1));
   EXPECT_EQ(w.made.blue[0]->Bar->color, Color(0, 0, 1, 1));
-  EXPECT_EQ(w.made.player->Bar->color, Color(0, 1, 0, 1));  // authored colour kept
+  EXPECT_EQ(w.made.player->Bar->color, kPlayerBarColor);  // authored colour kept
 
   Camera* cam = Camera::Main(w.engine.scene());
   ASSERT_NE(cam, nullptr);
