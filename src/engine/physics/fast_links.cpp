@@ -139,6 +139,7 @@ void FastLinks::Detect(float touch, CountsFn counts, const void* context,
       uint64_t now[kMaxTouching];
       int nowCount = 0;
       Vec3 r = Vec3::One() * (l.radius + touch);
+      size_t first = begins.size();
       for (const Solid* s : near) {
         if (!(l.meets & s->layerBit) || !Overlap(l.center - r, l.center + r, s->lo, s->hi))
           continue;
@@ -149,6 +150,13 @@ void FastLinks::Detect(float touch, CountsFn counts, const void* context,
         if (std::find(l.touching, l.touching + l.touchCount, s->id) == l.touching + l.touchCount)
           begins.push_back({l.slot->collider, s->slot->collider, c});
       }
+      // A link that meets two solids at once (a wall corner) hears of the
+      // one it went deeper into first: that is the wall it ran into.
+      if (begins.size() - first > 1)
+        std::sort(begins.begin() + ptrdiff_t(first), begins.end(),
+                  [](const Begin& x, const Begin& y) {
+                    return x.contact.separation < y.contact.separation;
+                  });
       std::copy(now, now + nowCount, l.touching);
       l.touchCount = nowCount;
       block.touching = block.touching || nowCount > 0;

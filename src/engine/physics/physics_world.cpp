@@ -101,6 +101,9 @@ int PhysicsWorld::colliderCount() const {
 int PhysicsWorld::bodyCount() const {
   return int(impl_->bodies.size());
 }
+int PhysicsWorld::fastBodyCount() const {
+  return int(impl_->fast.links().size());
+}
 
 void PhysicsWorld::Attach(Collider& c) {
   if (c.world_) return;

@@ -62,6 +62,8 @@ class PhysicsWorld : public SceneSystem {
   // Colliders and bodies currently in the simulation.
   int colliderCount() const;
   int bodyCount() const;
+  // Of those bodies, the ones on the fast path.
+  int fastBodyCount() const;
 
  private:
   friend class Collider;

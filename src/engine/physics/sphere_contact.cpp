@@ -58,6 +58,21 @@ Nearest OnCapsule(Vec3 p, float r, float hh) {
 
 }  // namespace
 
+float EdgeRounding(const ColliderShape& shape) {
+  constexpr float kMost = 0.04f;
+  constexpr float kShare = 0.2f;  // of the smallest half extent
+  switch (shape.kind) {
+    case ShapeKind::Box:
+      return std::min(kMost, kShare * 0.5f * std::min({shape.size.x, shape.size.y, shape.size.z}));
+    case ShapeKind::Cylinder:
+      return std::min(kMost, kShare * std::min(shape.radius, 0.5f * shape.height));
+    case ShapeKind::Sphere:
+    case ShapeKind::Capsule:
+      break;
+  }
+  return 0;
+}
+
 PlacedShape PlaceShape(const ColliderShape& shape, Vec3 position, Quat rotation) {
   PlacedShape s;
   s.kind = shape.kind;
@@ -65,6 +80,7 @@ PlacedShape PlaceShape(const ColliderShape& shape, Vec3 position, Quat rotation)
   s.rotation = rotation;
   s.half = shape.size * 0.5f;
   s.radius = shape.radius;
+  s.rounding = EdgeRounding(shape);
   switch (shape.kind) {
     case ShapeKind::Sphere:
       break;
@@ -103,12 +119,14 @@ void ShapeBounds(const PlacedShape& s, Vec3& lo, Vec3& hi) {
 SphereContact SphereAgainst(Vec3 center, float radius, const PlacedShape& s) {
   Vec3 p = s.rotation.Inverse() * (center - s.position);
   Nearest n;
+  // A rounded shape is its inner shape grown by the rounding all round.
+  float m = s.rounding;
   switch (s.kind) {
     case ShapeKind::Box:
-      n = OnBox(p, s.half);
+      n = OnBox(p, s.half - Vec3::One() * m);
       break;
     case ShapeKind::Cylinder:
-      n = OnCylinder(p, s.radius, s.halfHeight);
+      n = OnCylinder(p, s.radius - m, s.halfHeight - m);
       break;
     case ShapeKind::Capsule:
       n = OnCapsule(p, s.radius, s.halfHeight);
@@ -117,6 +135,10 @@ SphereContact SphereAgainst(Vec3 center, float radius, const PlacedShape& s) {
     default:
       n = OnCapsule(p, s.radius, 0);
       break;
+  }
+  if (m > 0) {
+    n.surface = n.surface + n.normal * m;
+    n.distance -= m;
   }
   SphereContact c;
   c.separation = n.distance - radius;

@@ -16,7 +16,15 @@ struct PlacedShape {
   Vec3 half;               // box: half extents
   float radius = 0;        // sphere, capsule, cylinder
   float halfHeight = 0;    // cylinder: half its height; capsule: half its straight segment
+  // Boxes and cylinders have their edges rounded by this much, as Bullet
+  // has them, so a link glancing off a wall's corner turns the same way on
+  // either path.
+  float rounding = 0;
 };
+
+// The rounding of a box's or cylinder's edges; small shapes get less, or
+// theirs would turn inside out.
+float EdgeRounding(const ColliderShape& shape);
 
 PlacedShape PlaceShape(const ColliderShape& shape, Vec3 position, Quat rotation);
 

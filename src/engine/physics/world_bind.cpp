@@ -11,9 +11,9 @@ namespace hl {
 namespace {
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
-  // Bullet keeps a margin inside boxes and cylinders; small chain links need
-  // a smaller one than the default 4 cm, or their shape would turn inside out.
-  auto margin = [](float smallestHalf) { return std::min(0.04f, 0.2f * smallestHalf); };
+  // Bullet keeps a margin inside boxes and cylinders, which rounds their
+  // edges; the fast path rounds them the same.
+  float margin = EdgeRounding(s);
   switch (s.kind) {
     case ShapeKind::Sphere:
       return std::make_unique<btSphereShape>(s.radius);
@@ -22,13 +22,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
     case ShapeKind::Box: {
       Vec3 h = s.size * 0.5f;
       auto box = std::make_unique<btBoxShape>(Bt(h));
-      box->setMargin(margin(std::min({h.x, h.y, h.z})));
+      box->setMargin(margin);
       return box;
     }
     case ShapeKind::Cylinder: {
       float hh = s.height * 0.5f;
       auto cyl = std::make_unique<btCylinderShape>(btVector3(s.radius, hh, s.radius));
-      cyl->setMargin(margin(std::min(s.radius, hh)));
+      cyl->setMargin(margin);
       return cyl;
     }
   }
