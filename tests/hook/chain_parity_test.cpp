@@ -201,7 +201,9 @@ TEST_P(ChainParityTest, FastPathAndBulletReportTheSameEvents) {
     EXPECT_EQ(f.self, b.self);
     EXPECT_EQ(f.other, b.other);
     EXPECT_EQ(f.trigger, b.trigger);
-    if (!b.trigger) EXPECT_LT(Angle(f.normal, b.normal), kMaxNormalDegrees);
+    if (!b.trigger) {
+      EXPECT_LT(Angle(f.normal, b.normal), kMaxNormalDegrees);
+    }
   }
 }
 
