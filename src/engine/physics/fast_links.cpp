@@ -43,6 +43,7 @@ bool RayHitsBounds(Vec3 origin, Vec3 inv, float reach, Vec3 lo, Vec3 hi) {
 void FastLinks::AddLink(const Link& link) {
   link.slot->link = int(links_.size());
   links_.push_back(link);
+  carried_ = carried_ || link.touchCount > 0;
   Grow(links_.size() - 1);
 }
 
@@ -65,7 +66,7 @@ std::vector<uint64_t> FastLinks::RemoveLink(ColliderSlot& slot) {
 
 void FastLinks::AddSolid(ColliderSlot& slot, uint64_t id, int layer, const PlacedShape& shape) {
   slot.solid = int(solids_.size());
-  solids_.push_back({&slot, id, LayerBit(layer), shape, {}, {}});
+  solids_.push_back({&slot, id, LayerBit(layer), shape, {}, {}, 0});
   ShapeBounds(shape, solids_.back().lo, solids_.back().hi);
 }
 
@@ -86,6 +87,10 @@ void FastLinks::RemoveSolid(ColliderSlot& slot) {
     solids_[i].slot->solid = int(i);
   }
   solids_.pop_back();
+}
+
+bool FastLinks::Touched(const ColliderSlot& solid) const {
+  return carried_ || (solid.solid >= 0 && solids_[size_t(solid.solid)].touchers > 0);
 }
 
 void FastLinks::Forget(uint64_t id) {
@@ -122,13 +127,15 @@ void FastLinks::BeginBlocks() {
 void FastLinks::Detect(float touch, CountsFn counts, const void* context,
                        std::vector<Begin>& begins) {
   // The solids near each block, gathered once per block.
-  std::vector<const Solid*> near;
+  std::vector<Solid*> near;
   near.reserve(solids_.size());
+  for (Solid& s : solids_) s.touchers = 0;
+  carried_ = false;
   Vec3 margin = Vec3::One() * touch;
   for (size_t b = 0; b < blocks_.size(); ++b) {
     Block& block = blocks_[b];
     near.clear();
-    for (const Solid& s : solids_)
+    for (Solid& s : solids_)
       if ((block.meets & s.layerBit) && Overlap(block.lo - margin, block.hi + margin, s.lo, s.hi))
         near.push_back(&s);
     if (near.empty() && !block.touching) continue;
@@ -140,13 +147,14 @@ void FastLinks::Detect(float touch, CountsFn counts, const void* context,
       int nowCount = 0;
       Vec3 r = Vec3::One() * (l.radius + touch);
       size_t first = begins.size();
-      for (const Solid* s : near) {
+      for (Solid* s : near) {
         if (!(l.meets & s->layerBit) || !Overlap(l.center - r, l.center + r, s->lo, s->hi))
           continue;
         SphereContact c = SphereAgainst(l.center, l.radius, s->shape);
         if (c.separation > touch || !counts(context, l, *s)) continue;
         if (nowCount == kMaxTouching) break;
         now[nowCount++] = s->id;
+        ++s->touchers;
         if (std::find(l.touching, l.touching + l.touchCount, s->id) == l.touching + l.touchCount)
           begins.push_back({l.slot->collider, s->slot->collider, c});
       }

@@ -52,6 +52,7 @@ class FastLinks {
     uint32_t layerBit;
     PlacedShape shape;
     Vec3 lo, hi;
+    int touchers;  // links touching it at the last Detect
   };
   // A pair that began touching this step.
   struct Begin {
@@ -71,6 +72,8 @@ class FastLinks {
   void AddSolid(ColliderSlot& slot, uint64_t id, int layer, const PlacedShape& shape);
   void MoveSolid(ColliderSlot& slot, int layer, const PlacedShape& shape);
   void RemoveSolid(ColliderSlot& slot);
+  // Whether a link may still hold the solid as touched.
+  bool Touched(const ColliderSlot& solid) const;
   // Something left the world: no link still touches it.
   void Forget(uint64_t id);
 
@@ -106,6 +109,7 @@ class FastLinks {
   std::vector<Link> links_;
   std::vector<Solid> solids_;
   std::vector<Block> blocks_;
+  bool carried_ = false;  // a link joined holding touches since the last Detect
 };
 
 }  // namespace hl

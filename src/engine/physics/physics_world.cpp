@@ -125,8 +125,10 @@ void PhysicsWorld::Detach(Collider& c) {
   ColliderSlot* s = c.slot_;
   if (!s || c.world_ != this) return;
   Impl& m = *impl_;
+  // Links only ever hold static solids, and only those they touched.
+  bool heldByLinks = s->solid >= 0 && m.fast.Touched(*s);
   m.Unbind(*s);
-  m.PurgeTouching(s->id);
+  m.PurgeTouching(s->id, heldByLinks);
   c.slot_ = nullptr;
   c.world_ = nullptr;
   m.syncedColliders.Remove(*s);

@@ -280,9 +280,9 @@ void PhysicsWorld::Impl::Replace() {
   }
 }
 
-void PhysicsWorld::Impl::PurgeTouching(uint64_t id) {
+void PhysicsWorld::Impl::PurgeTouching(uint64_t id, bool heldByLinks) {
   std::erase_if(touching, [id](const PairKey& k) { return k.a == id || k.b == id; });
-  fast.Forget(id);
+  if (heldByLinks) fast.Forget(id);
 }
 
 }  // namespace hl

@@ -118,7 +118,7 @@ struct PhysicsWorld::Impl {
   void JoinFastPath(BodySlot& b);
   void LeaveFastPath(BodySlot& b);
   void Replace();
-  void PurgeTouching(uint64_t id);
+  void PurgeTouching(uint64_t id, bool heldByLinks);
 
   // world_sync.cpp
   void SyncIn(float dt);
