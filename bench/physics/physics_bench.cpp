@@ -78,8 +78,8 @@ void BuildArena(Scene& scene, int chains, int links, LinksMeet meet) {
   if (meet == LinksMeet::WallsAndFighters)
     scene.System<PhysicsWorld>().SetLayerCollision(layer::Chain, layer::Fighter, true);
   StaticBox(e, "LeftGround", {-6.5f, -0.5f, 0}, {13, 1, 22}, NavRole::Walkable, layer::Ground);
-  StaticBox(e, "RightGround", {6.5f, -0.5f, 0}, {13, 1, 22}, NavRole::Walkable, layer::Ground)
-      .tag = "RightGround";
+  StaticBox(e, "RightGround", {6.5f, -0.5f, 0}, {13, 1, 22}, NavRole::Walkable, layer::Ground).tag =
+      "RightGround";
   StaticBox(e, "Water", {0, 0, 0}, {1.5f, 0.1f, 22}, NavRole::Obstacle, layer::Ground);
   StaticBox(e, "WallN", {0, 1, 11.5f}, {28, 2, 1}, NavRole::Obstacle, layer::Wall).tag = "Wall";
   StaticBox(e, "WallS", {0, 1, -11.5f}, {28, 2, 1}, NavRole::Obstacle, layer::Wall).tag = "Wall";
@@ -162,8 +162,8 @@ void BM_WorldStep(benchmark::State& state) {
     for (ChainSweep* s : chains) s->Sweep(kStep);
     auto start = std::chrono::steady_clock::now();
     world.Step(kStep);
-    stepped += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                   .count();
+    stepped +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   }
   double us = stepped / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["us_per_step"] = us;

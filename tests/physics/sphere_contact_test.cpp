@@ -1,13 +1,14 @@
 // The fast path's exact tests of a sphere against each collider shape:
 // apart, touching, inside, over edges and corners, and with sizes clamped
 // to the minimum.
+#include "engine/physics/sphere_contact.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "engine/physics/box_collider.h"
-#include "engine/physics/sphere_contact.h"
 
 namespace hl::test {
 namespace {
@@ -54,16 +55,28 @@ const Case kCases[] = {
     {"boxInsideNearTop", kBox, {0.3f, 0.4f, 0.5f}, -0.2f, {0, 1, 0}},
     {"boxCentre", kBox, {0, 0, 0}, -0.6f, {0, 1, 0}},
     // Off an edge the normal leans out of the rounded edge.
-    {"boxEdge", kBox, {1.5f, 0.9f, 0}, std::hypot(0.54f, 0.44f) - 0.04f - 0.1f,
+    {"boxEdge",
+     kBox,
+     {1.5f, 0.9f, 0},
+     std::hypot(0.54f, 0.44f) - 0.04f - 0.1f,
      Vec3{0.54f, 0.44f, 0}.Normalized()},
-    {"boxCorner", kBox, {1.5f, 1, 2.5f}, std::sqrt(3 * 0.54f * 0.54f) - 0.04f - 0.1f,
+    {"boxCorner",
+     kBox,
+     {1.5f, 1, 2.5f},
+     std::sqrt(3 * 0.54f * 0.54f) - 0.04f - 0.1f,
      Vec3{1, 1, 1}.Normalized()},
-    {"cylinderSide", kCylinder, {0.4f, 0.2f, 0.4f}, std::hypot(0.4f, 0.4f) - 0.5f - 0.1f,
+    {"cylinderSide",
+     kCylinder,
+     {0.4f, 0.2f, 0.4f},
+     std::hypot(0.4f, 0.4f) - 0.5f - 0.1f,
      {kDiag, 0, kDiag}},
     {"cylinderCap", kCylinder, {0.1f, 1.3f, 0}, 0.2f, {0, 1, 0}},
     {"cylinderInsideNearSide", kCylinder, {0.35f, 0, 0}, -0.25f, {1, 0, 0}},
     {"cylinderAxis", kCylinder, {0, 0.8f, 0}, -0.3f, {0, 1, 0}},
-    {"cylinderRim", kCylinder, {1, 1.5f, 0}, std::hypot(0.54f, 0.54f) - 0.04f - 0.1f,
+    {"cylinderRim",
+     kCylinder,
+     {1, 1.5f, 0},
+     std::hypot(0.54f, 0.54f) - 0.04f - 0.1f,
      {kDiag, kDiag, 0}},
     {"capsuleSide", kCapsule, {0.7f, 0.3f, 0}, 0.1f, {1, 0, 0}},
     {"capsuleEnd", kCapsule, {0, -1.2f, 0}, 0.1f, {0, -1, 0}},
@@ -74,7 +87,10 @@ const Case kCases[] = {
     // Sizes clamped to the minimum are tiny shapes, and still tested.
     {"tinyBox", Box({1e-3f, 1e-3f, 1e-3f}), {0, 0.2f, 0}, 0.2f - 0.1f - 5e-4f, {0, 1, 0}},
     {"tinySphere", Round(ShapeKind::Sphere, 1e-3f, 2e-3f), {0.05f, 0, 0}, -0.051f, {1, 0, 0}},
-    {"tinyCylinder", Round(ShapeKind::Cylinder, 1e-3f, 1e-3f), {0, 0, 0.3f}, 0.2f - 1e-3f,
+    {"tinyCylinder",
+     Round(ShapeKind::Cylinder, 1e-3f, 1e-3f),
+     {0, 0, 0.3f},
+     0.2f - 1e-3f,
      {0, 0, 1}},
 };
 

@@ -12,8 +12,8 @@ namespace hl {
 namespace {
 
 bool Overlap(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi) {
-  return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y &&
-         alo.z <= bhi.z && blo.z <= ahi.z;
+  return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y && alo.z <= bhi.z &&
+         blo.z <= ahi.z;
 }
 
 Vec3 Min(Vec3 a, Vec3 b) {

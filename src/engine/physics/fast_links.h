@@ -32,12 +32,12 @@ class FastLinks {
     Collider* collider;
     const Transform* transform;
     const int* object;  // its object's layer
-    uint64_t id;  // the collider's
+    uint64_t id;        // the collider's
     uint64_t version;
     Vec3 center;
     Vec3 origin;  // the body's, for its velocity
     Vec3 velocity;
-    Vec3 scale;   // lossy, as the shape was built
+    Vec3 scale;          // lossy, as the shape was built
     ShapeInputs inputs;  // as the shape was built
     Vec3 offset;         // the collider's centre, in its object's space
     int layer;
@@ -83,9 +83,11 @@ class FastLinks {
   void Include(size_t index) {
     const Link& l = links_[index];
     Block& block = blocks_[index / kBlock];
-    block.lo = {std::min(block.lo.x, l.center.x - l.radius), std::min(block.lo.y, l.center.y - l.radius),
+    block.lo = {std::min(block.lo.x, l.center.x - l.radius),
+                std::min(block.lo.y, l.center.y - l.radius),
                 std::min(block.lo.z, l.center.z - l.radius)};
-    block.hi = {std::max(block.hi.x, l.center.x + l.radius), std::max(block.hi.y, l.center.y + l.radius),
+    block.hi = {std::max(block.hi.x, l.center.x + l.radius),
+                std::max(block.hi.y, l.center.y + l.radius),
                 std::max(block.hi.z, l.center.z + l.radius)};
     block.meets |= l.meets;
   }

@@ -13,9 +13,9 @@ struct PlacedShape {
   ShapeKind kind = ShapeKind::Box;
   Vec3 position;
   Quat rotation;
-  Vec3 half;               // box: half extents
-  float radius = 0;        // sphere, capsule, cylinder
-  float halfHeight = 0;    // cylinder: half its height; capsule: half its straight segment
+  Vec3 half;             // box: half extents
+  float radius = 0;      // sphere, capsule, cylinder
+  float halfHeight = 0;  // cylinder: half its height; capsule: half its straight segment
   // Boxes and cylinders have their edges rounded by this much, as Bullet
   // has them, so a link glancing off a wall's corner turns the same way on
   // either path.

@@ -87,7 +87,9 @@ void PhysicsWorld::Impl::Report() {
   }
   touching.swap(now);
   for (const FastLinks::Begin& fb : fastBegins) {
-    touches.push_back({fb.link, fb.solid, MakeKey(IdOf(*fb.link), IdOf(*fb.solid)),
+    touches.push_back({fb.link,
+                       fb.solid,
+                       MakeKey(IdOf(*fb.link), IdOf(*fb.solid)),
                        fb.contact.separation,
                        {{fb.contact.point, fb.contact.normal, fb.link, fb.solid}}});
     begins.push_back(touches.size() - 1);

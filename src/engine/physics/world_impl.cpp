@@ -1,5 +1,6 @@
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
+
+#include "engine/physics/rigidbody.h"
 
 namespace hl {
 

@@ -154,7 +154,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodySlot>> bodies;
   uint32_t layers[kLayerCount];
   PairSet ignored;
-  PairSet touching;  // pairs in Bullet; fast path links keep their own
+  PairSet touching;                      // pairs in Bullet; fast path links keep their own
   Roster<ColliderSlot> syncedColliders;  // all but the fast path's
   Roster<BodySlot> syncedBodies;
   bool refilter = false;

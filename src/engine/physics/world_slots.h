@@ -36,7 +36,7 @@ struct ColliderSlot {
   int child = -1;
   int synced = -1;  // index among the colliders synced with Bullet
   int link = -1;    // index on the fast path
-  int solid = -1;  // index among the fast path's static solids
+  int solid = -1;   // index among the fast path's static solids
 };
 
 struct BodySlot {

@@ -137,8 +137,7 @@ void PhysicsWorld::Impl::SyncFastLinks(float dt, std::vector<BodySlot*>& rebodie
   }
 }
 
-void PhysicsWorld::Impl::SyncLink(FastLinks::Link& l, float dt,
-                                  std::vector<BodySlot*>& rebodied,
+void PhysicsWorld::Impl::SyncLink(FastLinks::Link& l, float dt, std::vector<BodySlot*>& rebodied,
                                   std::vector<ColliderSlot*>& rebound) {
   Collider& c = *l.collider;
   if (c.isTrigger || !SameInputs(c.shapeInputs(), l.inputs) || !(c.center == l.offset)) {
