@@ -153,12 +153,15 @@ void PhysicsWorld::Impl::SyncLink(FastLinks::Link& l, float dt, std::vector<Body
     l.velocity = Vec3::Zero();
     return;
   }
-  if (!(l.transform->lossyScale() == l.scale)) {
+  // A root object's own scale and position are its world ones: no walk up.
+  const Transform& t = *l.transform;
+  bool root = t.parent() == nullptr;
+  if (!((root ? t.localScale() : t.lossyScale()) == l.scale)) {
     rebound.push_back(l.slot);
     return;
   }
   l.version = v;
-  Vec3 origin = l.transform->position();
+  Vec3 origin = root ? t.localPosition() : t.position();
   Vec3 center = origin;
   if (!(l.offset == Vec3::Zero())) {
     Quat rotation;
