@@ -88,7 +88,7 @@ void BM_PhysicsStepTenChains(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * listed,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PhysicsStepTenChains)->Arg(70)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepTenChains)->Arg(70)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hl

@@ -9,6 +9,7 @@ class BoxCollider : public Collider {
   HL_COMPONENT(BoxCollider)
   void DumpFields(FieldWriter& out) const override;
   ColliderShape shape() const override;
+  ShapeInputs shapeInputs() const override { return {size, 0, 0}; }
 
   Vec3 size{1, 1, 1};
 };

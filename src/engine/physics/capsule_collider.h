@@ -11,6 +11,7 @@ class CapsuleCollider : public Collider {
   HL_COMPONENT(CapsuleCollider)
   void DumpFields(FieldWriter& out) const override;
   ColliderShape shape() const override;
+  ShapeInputs shapeInputs() const override { return {{}, radius, height}; }
 
   float radius = 0.5f;
   float height = 2;

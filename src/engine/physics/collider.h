@@ -30,6 +30,14 @@ struct ColliderShape {
   float height = 0;  // capsule (end to end, at least 2 * radius), cylinder
 };
 
+// The fields a shape is built from, before scale: the physics world compares
+// them each step to tell a changed shape without building it.
+struct ShapeInputs {
+  Vec3 size;
+  float radius = 0;
+  float height = 0;
+};
+
 class Collider : public Component {
  public:
   ~Collider() override;
@@ -46,6 +54,7 @@ class Collider : public Component {
   // parent, if active; null for a static collider.
   Rigidbody* attachedRigidbody() const;
   virtual ColliderShape shape() const = 0;
+  virtual ShapeInputs shapeInputs() const = 0;
   // The shape's centre in world space.
   Vec3 worldCenter() const;
 

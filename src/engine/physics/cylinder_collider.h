@@ -10,6 +10,7 @@ class CylinderCollider : public Collider {
   HL_COMPONENT(CylinderCollider)
   void DumpFields(FieldWriter& out) const override;
   ColliderShape shape() const override;
+  ShapeInputs shapeInputs() const override { return {{}, radius, height}; }
 
   float radius = 0.5f;
   float height = 2;

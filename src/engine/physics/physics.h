@@ -4,7 +4,10 @@
 //
 // Layers: an object's layer (0..31) is its physics layer. Ray casts hit the
 // layers in their mask; the default mask is every layer but
-// kIgnoreRaycastLayer. Triggers are never hit by ray casts, so trigger
+// kIgnoreRaycastLayer. A scene may change what the default means through
+// PhysicsWorld::defaultRaycastLayers (a match leaves chain links and hook
+// heads out, so the camera sees past its own chain); a caller passing
+// kDefaultRaycastLayers gets the scene's choice. Triggers are never hit by ray casts, so trigger
 // volumes do not block lines of sight. A ray that starts inside a collider
 // does not hit that collider. Rays see colliders where the last physics step
 // left them, plus those enabled since.

@@ -15,6 +15,11 @@
 // A collider reports from the first world step after its OnStart: colliders
 // made by physics-step hooks report in that same step, colliders made in
 // callbacks from the next step on.
+//
+// Kinematic bodies of one sphere on their own object whose layer meets only
+// static solids (chain links) are kept out of Bullet and tested against the
+// static solids directly; they behave the same, contacts, rays and all, and
+// move back into Bullet as soon as their layer, shape or kind asks for it.
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +30,7 @@ namespace hl {
 
 class Collider;
 class Rigidbody;
+struct BodySlot;
 
 class PhysicsWorld : public SceneSystem {
  public:
@@ -43,6 +49,12 @@ class PhysicsWorld : public SceneSystem {
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
                uint32_t layerMask = kDefaultRaycastLayers) const;
 
+  // The mask `Raycast` uses when given kDefaultRaycastLayers.
+  uint32_t defaultRaycastLayers = kDefaultRaycastLayers;
+  // Whether links may take the fast path; off, everything stays in Bullet
+  // (to compare the two). Takes effect at the next step.
+  bool fastLinks = true;
+
   Vec3 gravity() const { return gravity_; }
   void SetGravity(Vec3 g);
 
@@ -50,17 +62,24 @@ class PhysicsWorld : public SceneSystem {
   // Colliders and bodies currently in the simulation.
   int colliderCount() const;
   int bodyCount() const;
+  // Of those bodies, the ones on the fast path.
+  int fastBodyCount() const;
 
  private:
   friend class Collider;
   friend class Rigidbody;
-  struct Impl;
+
+ public:
+  struct Impl;  // defined in world_impl.h, for the world's own sources
+
+ private:
   void Attach(Collider& c);
   void Detach(Collider& c);
   void Forget(Collider& c);  // destroyed: drop what was kept about it
   void Attach(Rigidbody& rb);
   void Detach(Rigidbody& rb);
   void RefreshBody(Rigidbody& rb);  // kinematic, gravity or velocity changed
+  Vec3 FastVelocity(const BodySlot& b) const;
 
   Scene* scene_;
   Vec3 gravity_{0, -9.81f, 0};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/world_slots.h"
 #include "engine/scene.h"
 
 namespace hl {
@@ -21,6 +22,13 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::OnDestroy() {
   if (world_) world_->Detach(*this);
+}
+
+Vec3 Rigidbody::velocity() const {
+  // A body on the fast path keeps its velocity there: writing it here for
+  // every link on every step would cost more than reading it ever does.
+  if (slot_ && slot_->fast) return world_->FastVelocity(*slot_);
+  return velocity_;
 }
 
 void Rigidbody::SetKinematic(bool k) {

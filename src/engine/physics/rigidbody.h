@@ -26,7 +26,7 @@ class Rigidbody : public Component {
   void SetUseGravity(bool g);
   // Linear velocity in units per second; a kinematic body reports how fast
   // its transform moved during the last step.
-  Vec3 velocity() const { return velocity_; }
+  Vec3 velocity() const;
   void SetVelocity(Vec3 v);
 
   // Rotation locks. `freezeRotation` locks all three axes; fighters lock x

@@ -9,6 +9,7 @@ class SphereCollider : public Collider {
   HL_COMPONENT(SphereCollider)
   void DumpFields(FieldWriter& out) const override;
   ColliderShape shape() const override;
+  ShapeInputs shapeInputs() const override { return {{}, radius, 0}; }
 
   float radius = 0.5f;
 };

@@ -1,0 +1,171 @@
+#pragma once
+// The physics world's insides, shared by its sources: physics_world.cpp (the
+// public face), world_bind.cpp (who goes where: Bullet or the fast path),
+// world_sync.cpp (poses in and out), world_contacts.cpp (what began
+// touching) and world_rays.cpp.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/collision.h"
+#include "engine/physics/fast_links.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/world_slots.h"
+
+namespace hl {
+
+// A pair touches at this separation or less. Bullet also keeps points of
+// pairs that are still a little apart; those do not count.
+inline constexpr float kTouch = 1e-3f;
+inline constexpr float kMaxRayLength = 1e4f;
+inline constexpr float kMinMass = 1e-3f;
+inline constexpr int kOwnsCollider = 1;
+inline constexpr int kOwnsBody = 2;
+
+inline btVector3 Bt(Vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion Bt(Quat q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return Quat(q.x(), q.y(), q.z(), q.w()).Normalized();
+}
+
+inline uint64_t IdOf(const Handled& h) {
+  return (uint64_t(h.handleIndex()) << 32) | h.handleGeneration();
+}
+
+struct PairKey {
+  uint64_t a, b;
+  bool operator==(const PairKey&) const = default;
+};
+inline PairKey MakeKey(uint64_t x, uint64_t y) {
+  return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+struct PairHash {
+  size_t operator()(const PairKey& k) const {
+    return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+  }
+};
+using PairSet = std::unordered_set<PairKey, PairHash>;
+
+inline bool Finite(const btTransform& t) {
+  const btVector3& p = t.getOrigin();
+  btQuaternion q = t.getRotation();
+  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()) &&
+         std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+         std::isfinite(q.w());
+}
+
+btTransform BodyPose(const Transform& t);
+btTransform ColliderPose(const Collider& c);
+// Where a collider's shape sits, without going through Bullet.
+void ColliderPlace(const Collider& c, Vec3& position, Quat& rotation);
+float SafeMass(float m);
+btVector3 AngularFactor(const Rigidbody& rb);
+bool SameShape(const ColliderShape& x, const ColliderShape& y);
+// Bitwise, so a not-a-number size does not read as changed every step.
+static_assert(sizeof(ShapeInputs) == 5 * sizeof(float), "compared bitwise: no padding");
+inline bool SameInputs(const ShapeInputs& x, const ShapeInputs& y) {
+  return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+struct PhysicsWorld::Impl {
+  // Asks the world whether a pair is switched off before Bullet tests it.
+  struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    Impl* impl = nullptr;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+      if (!a->isActive() && !b->isActive()) return false;
+      return !impl->Ignored(a, b);
+    }
+  };
+  // Decides which pairs the broadphase keeps at all.
+  struct Filter : btOverlapFilterCallback {
+    Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      return impl->MayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                            static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+  };
+
+  explicit Impl(PhysicsWorld& o);
+
+  static Collider* ColliderOf(const btCollisionObject* o, int child);
+  bool MayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
+  bool Ignored(const btCollisionObject* a, const btCollisionObject* b) const;
+  btCollisionObject* ObjectOf(const ColliderSlot& s) const;
+  void CleanPair(const ColliderSlot& a, const ColliderSlot& b);
+
+  // world_bind.cpp
+  void BuildShape(ColliderSlot& s);
+  void Bind(ColliderSlot& s);
+  void Unbind(ColliderSlot& s);
+  void ApplyGravity(BodySlot& b);
+  void ApplyMass(BodySlot& b);
+  void RebuildBody(BodySlot& b);
+  void Readd(ColliderSlot& s);
+  void Readd(BodySlot& b);
+  void CountMover(int& counted, int layer);
+  bool FitsFastPath(const BodySlot& b) const;
+  void JoinFastPath(BodySlot& b);
+  void LeaveFastPath(BodySlot& b);
+  void Replace();
+  void PurgeTouching(uint64_t id, bool heldByLinks);
+
+  // world_sync.cpp
+  void SyncIn(float dt);
+  void SyncFastLinks(float dt, std::vector<BodySlot*>& rebodied,
+                     std::vector<ColliderSlot*>& rebound);
+  void SyncLink(FastLinks::Link& l, float dt, std::vector<BodySlot*>& rebodied,
+                std::vector<ColliderSlot*>& rebound);
+  void SyncOut();
+
+  // world_contacts.cpp
+  struct Touch;
+  void Report();
+  void Deliver(Touch& t);
+
+  template <class Slot>
+  static void SwapRemove(std::vector<std::unique_ptr<Slot>>& list, Slot* s) {
+    size_t i = s->index;
+    if (i + 1 != list.size()) {
+      list[i] = std::move(list.back());
+      list[i]->index = i;
+    }
+    list.pop_back();
+  }
+
+  PhysicsWorld* owner;
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  Filter filter;
+  btDiscreteDynamicsWorld world;
+  std::vector<std::unique_ptr<ColliderSlot>> colliders;
+  std::vector<std::unique_ptr<BodySlot>> bodies;
+  uint32_t layers[kLayerCount];
+  PairSet ignored;
+  PairSet touching;                      // pairs in Bullet; fast path links keep their own
+  Roster<ColliderSlot> syncedColliders;  // all but the fast path's
+  Roster<BodySlot> syncedBodies;
+  bool refilter = false;
+
+  FastLinks fast;
+  // Bodies and triggers per layer: a layer that meets none of them meets
+  // static solids only, and its kinematic spheres may take the fast path.
+  int movers[kLayerCount] = {};
+  uint32_t moverMask = 0;
+  bool replace = false;  // whether bodies may belong elsewhere now
+  bool fastWas = true;
+};
+
+}  // namespace hl
