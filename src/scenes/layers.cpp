@@ -13,6 +13,10 @@ void SetLayerMatrix(PhysicsWorld& world) {
     world.SetLayerCollision(layer::Chain, other, other == layer::Wall);
     world.SetLayerCollision(layer::Hook, other, other == layer::Fighter || other == layer::Pole);
   }
+  // Lines of sight look past the chains and heads in flight and the river's
+  // invisible banks: the follow camera never loses the player behind them.
+  world.defaultRaycastLayers = kDefaultRaycastLayers & ~LayerBit(layer::Chain) &
+                               ~LayerBit(layer::Hook) & ~LayerBit(layer::River);
 }
 
 int LayerFromName(std::string_view name) {

@@ -23,7 +23,8 @@ inline constexpr int River = 14;  // the river's banks: they stop fighters, not 
 // A layer by the name the arena file uses ("Ground", "Wall", ...); -1 if unknown.
 int LayerFromName(std::string_view name);
 
-// Writes the game's layer matrix into a scene's physics world.
+// Writes the game's layer matrix into a scene's physics world, and the layers
+// a ray sees by default.
 void SetLayerMatrix(PhysicsWorld& world);
 void SetLayerMatrix(Scene& scene);
 
