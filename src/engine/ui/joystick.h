@@ -13,7 +13,9 @@ namespace hl {
 class Joystick : public Component {
  public:
   HL_COMPONENT(Joystick)
+  void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void DumpFields(FieldWriter& out) const override;
 
   enum class Kind { Floating, Fixed };

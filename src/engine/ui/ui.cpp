@@ -17,6 +17,7 @@ namespace hl::ui {
 namespace {
 
 Vec2 gCanvasSize = kReferenceSize;
+std::vector<Joystick*> gSticks;  // live sticks, in the order they came alive
 
 // What each touch holds between its begin and its end. Kept as handles: the
 // widget may be destroyed meanwhile. Touches that hold nothing have no entry.
@@ -92,6 +93,12 @@ void SetSliderFromPointer(Slider& s, Vec2 p) {
 }
 
 }  // namespace
+
+void TrackStick(Joystick* stick, bool live) {
+  auto it = std::find(gSticks.begin(), gSticks.end(), stick);
+  if (live && it == gSticks.end()) gSticks.push_back(stick);
+  if (!live && it != gSticks.end()) gSticks.erase(it);
+}
 
 void SetCanvasSize(Vec2 size) {
   if (size.x > 0 && size.y > 0) gCanvasSize = size;
@@ -189,8 +196,10 @@ void Process(Engine& engine) {
   Scene& scene = engine.scene();
   Input& in = engine.input;
 
-  for (Component* c : scene.components())
-    if (auto* j = dynamic_cast<Joystick*>(c); j && j->isActiveAndEnabled()) j->PollAxis();
+  // A poll may switch sticks on or off: walk a copy.
+  std::vector<Joystick*> sticks = gSticks;
+  for (Joystick* j : sticks)
+    if (&j->gameObject().scene() == &scene && j->isActiveAndEnabled()) j->PollAxis();
 
   // Walks a copy: click actions may feed the input while it runs.
   std::vector<Touch> touches = in.touches();

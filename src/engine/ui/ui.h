@@ -13,6 +13,7 @@ namespace hl {
 
 class Component;
 class Canvas;
+class Joystick;
 class Engine;
 class Scene;
 
@@ -27,6 +28,10 @@ Vec2 CanvasSize();
 void Install(Engine& engine);
 // Handles the frame's touches in the order they happened.
 void Process(Engine& engine);
+
+// The sticks that are live, so the frame's axis poll need not search the
+// scene's components (a match holds well over a thousand).
+void TrackStick(Joystick* stick, bool live);
 
 // Presses the button (or toggle) on the active object with this name, as a
 // pointer would; false if there is none that can be pressed.

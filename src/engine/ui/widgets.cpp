@@ -284,11 +284,16 @@ void Joystick::PollAxis() {
   if (rt) center_ = rt->rect().center();
 }
 
+void Joystick::OnEnable() { ui::TrackStick(this, true); }
+
 void Joystick::OnDisable() {
+  ui::TrackStick(this, false);
   touched_ = false;
   axisHeld_ = false;
   input_ = {0, 0};
 }
+
+void Joystick::OnDestroy() { ui::TrackStick(this, false); }
 
 void Joystick::DumpFields(FieldWriter& out) const {
   out.Field("enabled", enabled());
