@@ -14,6 +14,7 @@
 #include "client/screenshot.h"
 #include "client/window.h"
 #include "client/xdg_url_opener.h"
+#include "engine/house_ads.h"
 #include "engine/ui/ui.h"
 
 namespace hl {
@@ -61,12 +62,14 @@ int PauseChange(const SDL_Event& e) {
 // the engine never holds a backend that is gone.
 struct Backends {
   Engine& engine;
-  Backends(Engine& e, AudioBackend* a, HapticsBackend* h, UrlOpener* u) : engine(e) {
+  Backends(Engine& e, AudioBackend* a, HapticsBackend* h, UrlOpener* u, AdSdk* ads) : engine(e) {
+    engine.SetAds(ads);
     engine.SetAudio(a);
     engine.SetHaptics(h);
     engine.SetUrls(u);
   }
   ~Backends() {
+    engine.SetAds(nullptr);
     engine.SetAudio(nullptr);
     engine.SetHaptics(nullptr);
     engine.SetUrls(nullptr);
@@ -101,7 +104,9 @@ int RunClient(Engine& engine, const ClientOptions& options,
   audio.Open();
   PadHaptics haptics(pads);
   XdgUrlOpener urls;
-  Backends installed(engine, &audio, &haptics, &urls);
+  // A phone SDK loads and notifies on threads of its own; so does this one.
+  HouseAds ads(engine, HouseAds::Mode::Worker, true);
+  Backends installed(engine, &audio, &haptics, &urls, &ads);
   if (!engine.onInput) ui::Install(engine);
   engine.maxStepsPerFrame = kMaxSteps;
 

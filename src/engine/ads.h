@@ -26,7 +26,8 @@ class FullScreenAd {
 class RewardedAd : public FullScreenAd {
  public:
   // Called once when the player has watched far enough to earn the reward,
-  // on whatever thread the SDK uses.
+  // on whatever thread the SDK uses; not called when the player closes the
+  // advertisement early. Set it before showing.
   std::function<void()> OnUserEarnedReward;
 };
 
@@ -43,6 +44,9 @@ class BannerView {
 class AdSdk {
  public:
   virtual ~AdSdk() = default;
+  // The engine calls this on the main thread at the start of every frame,
+  // before input is handled; an SDK that needs no pumping ignores it.
+  virtual void Frame() {}
   virtual std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) = 0;
   virtual std::unique_ptr<InterstitialAd> CreateInterstitialAd(const std::string& unitId) = 0;
   // The standard 320x50 banner at the bottom of the screen.

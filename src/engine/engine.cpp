@@ -6,6 +6,8 @@
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/haptics.h"
+#include "engine/house_ads.h"
+#include "engine/main_thread_queue.h"
 #include "engine/prefs.h"
 
 namespace hl {
@@ -28,6 +30,9 @@ Engine::Engine(uint64_t seed)
       nullHaptics_(std::make_unique<RecordingHaptics>()),
       nullUrls_(std::make_unique<RecordingUrls>()),
       memoryPrefs_(std::make_unique<PrefStore>()),
+      houseAds_(std::make_unique<HouseAds>(*this, HouseAds::Mode::Inline, false)),
+      mainThread_(std::make_shared<MainThreadQueue>()),
+      ads_(houseAds_.get()),
       audio_(nullAudio_.get()),
       haptics_(nullHaptics_.get()),
       urls_(nullUrls_.get()),
@@ -38,6 +43,7 @@ Engine::~Engine() {
   tweens.Clear();
 }
 
+void Engine::SetAds(AdSdk* a) { ads_ = a ? a : houseAds_.get(); }
 void Engine::SetAudio(AudioBackend* b) { audio_ = b ? b : nullAudio_.get(); }
 void Engine::SetHaptics(HapticsBackend* b) { haptics_ = b ? b : nullHaptics_.get(); }
 void Engine::SetUrls(UrlOpener* b) { urls_ = b ? b : nullUrls_.get(); }
@@ -144,6 +150,9 @@ void Engine::Frame(float dt) {
   if (!scene_) return;
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
   time.realTime += dt;
+  // Before input: an advertisement that is up takes the input for itself.
+  ads_->Frame();
+  mainThread_->Drain();
   if (onInput) onInput(*this);
 
   if (paused_) {

@@ -33,8 +33,10 @@
 
 namespace hl {
 
+class AdSdk;
 class AudioBackend;
 class HapticsBackend;
+class MainThreadQueue;
 class PrefStore;
 class UrlOpener;
 
@@ -118,6 +120,13 @@ class Engine {
   Tweens tweens;
 
   AudioBackend& audio() { return *audio_; }
+  // The advertising SDK; until the client sets one, the house ads worked on
+  // the main thread and drawing nothing (headless runs, tests).
+  AdSdk& ads() { return *ads_; }
+  void SetAds(AdSdk* a);
+  // Work other threads hand to the main thread; it runs at the start of the
+  // next frame. Shared, so a late poster never outlives it.
+  const std::shared_ptr<MainThreadQueue>& mainThread() const { return mainThread_; }
   HapticsBackend& haptics() { return *haptics_; }
   UrlOpener& urls() { return *urls_; }
   void SetAudio(AudioBackend* b);
@@ -166,6 +175,9 @@ class Engine {
   std::unique_ptr<HapticsBackend> nullHaptics_;
   std::unique_ptr<UrlOpener> nullUrls_;
   std::unique_ptr<PrefStore> memoryPrefs_;
+  std::unique_ptr<AdSdk> houseAds_;
+  std::shared_ptr<MainThreadQueue> mainThread_;
+  AdSdk* ads_;
   AudioBackend* audio_;
   HapticsBackend* haptics_;
   UrlOpener* urls_;

@@ -70,6 +70,9 @@ class Input {
   Vec2 aimAxis;
   // The pad's or keyboard's hook button went down this frame.
   bool hookPressed = false;
+  // A full-screen overlay (an advertisement) is up: the on-screen sticks
+  // ignore moveAxis and aimAxis, and hookPressed is cleared, until it goes.
+  bool bindingsBlocked = false;
 
   // Clears what only lasts one frame; the engine calls it after the frame.
   void EndFrame();

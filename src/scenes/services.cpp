@@ -1,6 +1,7 @@
 #include "scenes/services.h"
 
 #include "engine/scene.h"
+#include "game/services/advertising_controller.h"
 #include "game/services/app_controller.h"
 #include "game/services/vibration_controller.h"
 
@@ -8,6 +9,7 @@ namespace hl {
 
 void AddServices(Scene& scene, QuitKey quit) {
   scene.CreateObject("Haptics").AddComponent<VibrationController>();
+  scene.CreateObject("Advertising").AddComponent<AdvertisingController>();
   if (quit == QuitKey::Included) scene.CreateObject("QuitKey").AddComponent<AppController>();
 }
 

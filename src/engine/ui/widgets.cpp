@@ -271,6 +271,14 @@ void Joystick::Release() {
 void Joystick::PollAxis() {
   if (touched_ || source == Source::None) return;
   const Input& in = engine().input;
+  if (in.bindingsBlocked) {
+    // Let go without the release actions: an overlay is no throw.
+    if (axisHeld_) {
+      axisHeld_ = false;
+      input_ = {0, 0};
+    }
+    return;
+  }
   Vec2 axis = source == Source::Move ? in.moveAxis : in.aimAxis;
   bool held = axis.x != 0 || axis.y != 0;
   if (held) {

@@ -10,8 +10,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/match/match_rules.h"
+#include "game/match/results_rows.h"
 #include "game/menu/audio_manager.h"
 #include "game/menu/pref_keys.h"
+#include "game/services/advertising_controller.h"
 #include "game/services/format.h"
 
 namespace hl {
@@ -213,14 +215,16 @@ Routine GameController::ChecGameWin() {
 }
 
 void GameController::FinishGame() {
-  // The interstitial advertisement comes first, while nothing has changed.
-
+  // The interstitial advertisement comes first, while nothing has changed;
+  // the results are set up beneath it either way.
+  if (AdvertisingController* ads = AdvertisingController::Instance()) ads->ShowInterstitialsVideo();
   Stay = StayGame::Default;
   ShowVerdict();
   FinishGameActive = true;
   if (GameObject* results = FinalContainer.get()) results->SetActive(true);
 
-  // The results rows and the reward follow here, once the screen is up.
+  // The results rows and the reward, once the screen is up.
+  FillResults(*this);
 
   // The summary line reads the verdict chosen above.
   engine().SetFinished(Summary());
