@@ -1,0 +1,230 @@
+// The end of a match: the results rows (the player first, then every
+// activated bot, dead or alive, in array order) and the reward panel (10 gold
+// a kill, collected once, doubled by a rewarded advertisement watched to the
+// end and by nothing else).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/house_ads.h"
+#include "engine/prefs.h"
+#include "fixtures/fighter_fixture_scene.h"
+#include "game/match/results_rows.h"
+#include "game/match/set_gold_controller.h"
+#include "game/match/stats_final.h"
+#include "game/services/advertising_controller.h"
+#include "game/services/format.h"
+#include "scenes/services.h"
+
+using namespace hl;
+using namespace hl::fixture;
+
+namespace {
+
+constexpr float kFrame = 1 / 60.0f;
+
+void RunFor(Engine& e, float seconds) {
+  const double until = e.time.time + seconds;
+  while (e.time.time + Time::kMarkSlack < until) e.Frame(kFrame);
+}
+
+Template RowTemplate() {
+  return Template{"StatsObject", [](Scene& s) -> GameObject& {
+                    GameObject& row = s.CreateObject("StatsRow");
+                    StatsFinal& stats = row.AddComponent<StatsFinal>();
+                    stats.NameText = &AddText(s, "NameText", &row.transform());
+                    stats.Kill = &AddText(s, "Kill", &row.transform());
+                    stats.Dead = &AddText(s, "Dead", &row.transform());
+                    return row;
+                  }};
+}
+
+// The reward panel as the results screen holds it: the doubling button hidden.
+SetGoldController& AddRewardPanel(Scene& s, Transform* parent) {
+  GameObject& panel = s.CreateObject("RewardPanel", parent);
+  SetGoldController& gold = panel.AddComponent<SetGoldController>();
+  gold.KillText = &AddText(s, "KillText", &panel.transform());
+  gold.GoldText = &AddText(s, "GoldText", &panel.transform());
+  gold.SetGoldButton = &AddButton(s, "SetGoldButton", &panel.transform());
+  gold.SetX2GoldButton = &AddButton(s, "SetX2GoldButton", &panel.transform());
+  gold.SetX2GoldButton->gameObject().SetActive(false);
+  return gold;
+}
+
+std::vector<std::string> Rows(const Ref<GameObject>& grid) {
+  std::vector<std::string> out;
+  for (Transform* t : grid->transform().children())
+    if (StatsFinal* s = t->gameObject().GetComponent<StatsFinal>())
+      out.push_back(s->NameText->text + " " + s->Kill->text + " " + s->Dead->text);
+  return out;
+}
+
+}  // namespace
+
+TEST(ResultsRows, PlayerFirstThenEveryActivatedBotInArrayOrder) {
+  struct Case {
+    const char* what;
+    int red, blue;  // stored team sizes
+    std::vector<std::string> redRows, blueRows;
+  };
+  const Case cases[] = {
+      {"as stored, the dead included", 2, 2,
+       {"Ada 3 1", "RedBot0 0 0", "RedBot1 4 2"}, {"BlueBot0 0 1", "BlueBot1 0 0"}},
+      {"a stored size beyond the bots lists what exists", 9, 5,
+       {"Ada 3 1", "RedBot0 0 0", "RedBot1 4 2", "RedBot2 0 0"}, {"BlueBot0 0 1", "BlueBot1 0 0"}},
+      {"no bots", 0, -1, {"Ada 3 1"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FighterSceneOptions opt;
+    opt.redBots = 3;
+    opt.blueBots = 2;
+    FighterWorld w(opt);
+    Scene& s = w.engine.scene();
+    GameController& gc = *w.made.gc;
+    GameObject* hud = s.Find("HUD");
+    gc.GridRed = &s.CreateObject("GridRed", &hud->transform());
+    gc.GridBlue = &s.CreateObject("GridBlue", &hud->transform());
+    gc.StatsObject = RowTemplate();
+    for (AiController* bot : w.made.red) gc.RedTeamActive.emplace_back(&bot->gameObject());
+    for (AiController* bot : w.made.blue) gc.BlueTeamActive.emplace_back(&bot->gameObject());
+    SetGoldController& reward = AddRewardPanel(s, &hud->transform());
+    w.engine.prefs().SetInt("RedTeamCount", c.red);
+    w.engine.prefs().SetInt("BlueTeamCount", c.blue);
+    w.Run(0.1f);
+    gc.Stay = GameController::StayGame::Game;
+    w.made.player->Name = "Ada";
+    w.made.player->KillCount = 3;
+    w.made.player->DeadCount = 1;
+    w.made.red[1]->KillCount = 4;
+    w.made.red[1]->DeadCount = 2;
+    ASSERT_EQ(w.made.blue[0]->SetDamage(1000), 1);
+    w.Run(0.1f);
+
+    gc.FinishGame();
+    EXPECT_EQ(Rows(gc.GridRed), c.redRows);
+    EXPECT_EQ(Rows(gc.GridBlue), c.blueRows);
+    EXPECT_EQ(reward.KillText->text, "3");
+    EXPECT_EQ(reward.GoldText->text, "30");
+    EXPECT_EQ(reward.Gold, 30);
+  }
+}
+
+TEST(ResultsRows, StoredTeamSizesAreHeldToTheAuthoredBots) {
+  EXPECT_EQ(ActivatedBots(-3, 4), 0u);
+  EXPECT_EQ(ActivatedBots(0, 4), 0u);
+  EXPECT_EQ(ActivatedBots(3, 4), 3u);
+  EXPECT_EQ(ActivatedBots(7, 4), 4u);
+}
+
+namespace {
+
+// The results screen with the run's services: the advertising component
+// (house ads, nothing drawn) and the reward panel. Scene 1 again is a restart.
+struct RewardWorld {
+  Engine engine{1};
+  explicit RewardWorld(const char* fill, std::optional<float> stored) {
+    engine.settings.Set("ad.fill", fill);
+    engine.settings.Set("ad.loadSeconds", "1");
+    if (stored) engine.prefs().SetFloat("Gold", *stored);
+    engine.RegisterScene(1, [](Scene& s) {
+      AddServices(s);
+      GameObject& canvas = s.CreateObject("Results");
+      canvas.AddComponent<Canvas>();
+      AddRewardPanel(s, &canvas.transform());
+    });
+    engine.LoadScene(1);
+    RunFor(engine, 1.1f);  // the ads have loaded
+  }
+  SetGoldController& panel() { return *SetGoldController::Instance(); }
+  AdvertisingController& ads() { return *AdvertisingController::Instance(); }
+  float gold() { return engine.prefs().GetFloat("Gold", -1); }
+  bool Click(const char* name) { return ui::Click(engine.scene(), name); }
+  bool panelOpen() { return panel().gameObject().activeSelf(); }
+};
+
+}  // namespace
+
+TEST(Reward, PaidOnceSingleOrDoubledByAFinishedRewardedAd) {
+  enum class Path { Collect, WatchX2, CloseX2ThenCollect };
+  struct Case {
+    const char* what;
+    float kills;
+    std::optional<float> stored;
+    Path path;
+    float want;
+  };
+  const Case cases[] = {
+      {"collect", 3, 5, Path::Collect, 35},
+      {"0 kills offers 0 and leaves the balance", 0, 12.5f, Path::Collect, 12.5f},
+      {"a balance never stored counts as 0", 2, std::nullopt, Path::Collect, 20},
+      {"watched to the end: twice, not three times", 3, 5, Path::WatchX2, 65},
+      {"closed early: nothing extra, single still there", 3, 5, Path::CloseX2ThenCollect, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RewardWorld w("always", c.stored);
+    auto& sdk = dynamic_cast<HouseAds&>(w.engine.ads());
+    w.panel().SetInfo(c.kills);
+    EXPECT_EQ(w.panel().GoldText->text, FloatText(c.kills * 10));
+    EXPECT_TRUE(w.panel().SetX2GoldButton->gameObject().activeSelf()) << "a loaded ad offers doubling";
+    switch (c.path) {
+      case Path::Collect:
+        ASSERT_TRUE(w.Click("SetGoldButton"));
+        break;
+      case Path::WatchX2:
+        ASSERT_TRUE(w.Click("SetX2GoldButton"));
+        EXPECT_FALSE(w.ads().GetReward()->IsLoaded()) << "shown";
+        RunFor(w.engine, HouseAds::kRewardSeconds - 0.2f);
+        EXPECT_TRUE(w.panelOpen()) << "pays only when the ad ends";
+        RunFor(w.engine, 0.4f);
+        break;
+      case Path::CloseX2ThenCollect:
+        ASSERT_TRUE(w.Click("SetX2GoldButton"));
+        RunFor(w.engine, 1);
+        sdk.CloseFullScreen();
+        RunFor(w.engine, HouseAds::kRewardSeconds);
+        EXPECT_TRUE(w.panelOpen());
+        EXPECT_EQ(w.engine.prefs().GetFloat("Gold", 0), c.stored.value_or(0));
+        ASSERT_TRUE(w.Click("SetGoldButton"));
+        break;
+    }
+    EXPECT_FLOAT_EQ(w.gold(), c.want);
+    EXPECT_FALSE(w.panelOpen());
+    // Whatever comes later pays nothing more.
+    w.panel().SetCurrenGold();
+    w.panel().SetX2Gold();
+    w.ads().HandleUserEarnedRewardGold();
+    RunFor(w.engine, HouseAds::kRewardSeconds + 1);
+    EXPECT_FLOAT_EQ(w.gold(), c.want);
+  }
+}
+
+TEST(Reward, NoDoublingOfferedWithoutALoadedAd) {
+  for (const char* fill : {"never", "fail"}) {
+    SCOPED_TRACE(fill);
+    RewardWorld w(fill, 1);
+    w.panel().SetInfo(2);
+    EXPECT_FALSE(w.panel().SetX2GoldButton->gameObject().activeSelf());
+    EXPECT_FALSE(w.Click("SetX2GoldButton"));
+    ASSERT_TRUE(w.Click("SetGoldButton"));
+    EXPECT_FLOAT_EQ(w.gold(), 21);
+  }
+}
+
+TEST(Reward, ANotificationAfterItsResultsScreenIsGonePaysNothing) {
+  RewardWorld w("always", 7);
+  w.panel().SetInfo(4);
+  ASSERT_TRUE(w.Click("SetX2GoldButton"));
+  RunFor(w.engine, 1);
+  w.engine.LoadScene(1);  // restart while the ad runs
+  RunFor(w.engine, 0.1f);
+  w.panel().SetInfo(1);
+  RunFor(w.engine, HouseAds::kRewardSeconds);
+  EXPECT_FLOAT_EQ(w.gold(), 7) << "neither the old panel nor the new one";
+  EXPECT_TRUE(w.panelOpen());
+  ASSERT_TRUE(w.Click("SetGoldButton"));
+  EXPECT_FLOAT_EQ(w.gold(), 17);
+}
