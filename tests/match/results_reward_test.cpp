@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/house_ads.h"
 #include "engine/prefs.h"
 #include "fixtures/fighter_fixture_scene.h"
@@ -16,6 +17,7 @@
 #include "game/match/stats_final.h"
 #include "game/services/advertising_controller.h"
 #include "game/services/format.h"
+#include "scenes/scenes.h"
 #include "scenes/services.h"
 
 using namespace hl;
@@ -227,4 +229,33 @@ TEST(Reward, ANotificationAfterItsResultsScreenIsGonePaysNothing) {
   EXPECT_TRUE(w.panelOpen());
   ASSERT_TRUE(w.Click("SetGoldButton"));
   EXPECT_FLOAT_EQ(w.gold(), 17);
+}
+
+TEST(MatchEnd, TheAuthoredMatchListsEveryRowAndDoublesTheReward) {
+  Engine engine(3);
+  ASSERT_TRUE(assets::LoadSettings(engine.settings));
+  engine.prefs().SetInt("RedTeamCount", 2);
+  engine.prefs().SetInt("BlueTeamCount", 1);
+  engine.prefs().SetFloat("Gold", 5);
+  RegisterScenes(engine);
+  engine.LoadScene(1);
+  RunFor(engine, static_cast<float>(engine.settings.GetNumber("ad.loadSeconds", 0)) + 0.1f);
+  ASSERT_EQ(engine.setupError(), "");
+  AdvertisingController* ads = AdvertisingController::Instance();
+  ASSERT_TRUE(ads && ads->AdInterstitials->IsLoaded() && ads->GetReward()->IsLoaded());
+  PlayerController* player = PlayerController::Instance();
+  GameController* gc = GameController::Instance();
+  ASSERT_TRUE(player && gc);
+  player->KillCount = 2;
+
+  gc->FinishGame();
+  EXPECT_FALSE(ads->AdInterstitials->IsLoaded()) << "the interstitial was shown";
+  std::vector<std::string> red = Rows(gc->GridRed);
+  ASSERT_EQ(red.size(), 3u);
+  EXPECT_EQ(red[0], player->Name + " 2 0");
+  EXPECT_EQ(Rows(gc->GridBlue).size(), 1u);
+  ASSERT_TRUE(ui::Click(engine.scene(), "SetX2GoldButton"));
+  RunFor(engine, HouseAds::kRewardSeconds + 0.1f);
+  EXPECT_FLOAT_EQ(engine.prefs().GetFloat("Gold", 0), 45);
+  EXPECT_FALSE(SetGoldController::Instance()->gameObject().activeSelf());
 }
