@@ -151,7 +151,9 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
                        "\"; use --setting ad.fill=always, never or fail");
       return false;
     }
-    delay = engine.settings.GetNumber("ad.loadSeconds", 0);
+    delay = engine.settings.Has("ad.loadSeconds")
+                ? engine.settings.GetNumber("ad.loadSeconds", std::numeric_limits<double>::quiet_NaN())
+                : 0;
     if (!(delay >= 0) || !std::isfinite(delay)) {
       engine.FailSetup("the setting ad.loadSeconds must be a number of seconds, 0 or more");
       return false;

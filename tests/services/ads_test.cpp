@@ -76,11 +76,24 @@ TEST(HouseAds, FillModesDecideWhatALoadBecomes) {
   }
 }
 
-TEST(HouseAds, AMisspeltFillModeStopsTheRunWithOneLine) {
-  AdsWorld w;
-  Fill(w.engine, "sometimes", 1);
-  w.engine.ads().CreateBannerView("b")->LoadAd({});
-  EXPECT_NE(w.engine.setupError().find("ad.fill"), std::string::npos) << w.engine.setupError();
+TEST(HouseAds, ABadSettingStopsTheRunWithOneLineNamingIt) {
+  struct Case {
+    const char* fill;
+    const char* seconds;
+    const char* named;
+  };
+  for (const Case& c : {Case{"sometimes", "1", "ad.fill"}, Case{"always", "-1", "ad.loadSeconds"},
+                        Case{"always", "soon", "ad.loadSeconds"}}) {
+    SCOPED_TRACE(c.named);
+    AdsWorld w;
+    w.engine.settings.Set("ad.fill", c.fill);
+    w.engine.settings.Set("ad.loadSeconds", c.seconds);
+    std::unique_ptr<BannerView> banner = w.engine.ads().CreateBannerView("b");
+    banner->LoadAd({});
+    EXPECT_NE(w.engine.setupError().find(c.named), std::string::npos) << w.engine.setupError();
+    RunFor(w.engine, 5);
+    EXPECT_FALSE(banner->IsLoaded());
+  }
 }
 
 TEST(HouseAds, ShownAdsReportNotLoadedAndAnUnloadedAdDoesNotShow) {
