@@ -1,6 +1,9 @@
 #pragma once
 // The engine: owns the loaded scene and the shared facilities (time, random,
 // input, routines, tweens, backends) and runs one frame at a time:
+//   0. the advertising SDK's main-thread part (a card over the game takes the
+//      input), then the work other threads handed to the main thread, then
+//      the UI's handling of this frame's input;
 //   1. physics steps while the accumulator holds a fixed step: every active
 //      component's OnPhysicsStep, then each scene system's Step (the physics
 //      world steps and delivers trigger and contact callbacks);
@@ -120,7 +123,7 @@ class Engine {
   Tweens tweens;
 
   AudioBackend& audio() { return *audio_; }
-  // The advertising SDK; until the client sets one, the house ads worked on
+  // The advertising SDK; until the client sets one, the house ads, worked on
   // the main thread and drawing nothing (headless runs, tests).
   AdSdk& ads() { return *ads_; }
   void SetAds(AdSdk* a);
