@@ -90,8 +90,9 @@ class ClientRun : public ::testing::Test {
   void SetUp() override {
     if (!HaveXvfb())
       FAIL() << "xvfb-run is missing: install the xvfb and xauth packages (scripts/deps.sh)";
+    // The process id keeps runs of the suite from other checkouts apart.
     dir = fs::temp_directory_path() /
-          ("hl_client_run_" +
+          ("hl_client_run_" + std::to_string(getpid()) + "_" +
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir / "cwd");
