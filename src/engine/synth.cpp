@@ -1,0 +1,149 @@
+#include "engine/synth.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numeric>
+
+#include "engine/math.h"
+
+namespace hl::synth {
+
+float NoteHz(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
+
+float Noise::Next() {
+  state_ ^= state_ << 13;
+  state_ ^= state_ >> 17;
+  state_ ^= state_ << 5;
+  return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
+}
+
+Envelope::Envelope(float length, float attack, float decay, float release, float sampleRate)
+    : length_(static_cast<int64_t>(length * sampleRate)),
+      attack_(static_cast<int64_t>(attack * sampleRate)),
+      fall_(decay > 0 ? std::exp(-1.0f / (decay * sampleRate)) : 1.0f) {
+  const int64_t fade =
+      std::clamp<int64_t>(static_cast<int64_t>(release * sampleRate), 1, std::max<int64_t>(1, length_));
+  releaseFrom_ = length_ - fade;
+  perRelease_ = 1.0f / static_cast<float>(fade);
+  perAttack_ = attack_ > 0 ? 1.0f / static_cast<float>(attack_) : 0.0f;
+}
+
+void OnePole::SetCutoff(float hz, float sampleRate) {
+  a_ = 1.0f - std::exp(-kTau * hz / sampleRate);
+}
+
+void Svf::Set(float hz, float q, float sampleRate) {
+  // Above about a sixth of the rate the Chamberlin form turns unstable. Below
+  // it 2 sin(pi f / rate) is near enough its argument, and this is set on
+  // every sample of a sweep.
+  f_ = 2.0f * kPi * std::min(hz, sampleRate / 6.0f) / sampleRate;
+  q_ = q;
+}
+
+Mix::Mix(int sampleRate, float seconds, bool loop)
+    : rate_(sampleRate),
+      loop_(loop),
+      samples_(static_cast<size_t>(std::lround(seconds * static_cast<float>(sampleRate)))) {}
+
+int64_t Mix::Index(float seconds) const {
+  return static_cast<int64_t>(std::lround(seconds * static_cast<float>(rate_)));
+}
+
+void Mix::Add(int64_t i, float sample) {
+  const int64_t n = size();
+  if (n == 0) return;
+  if (loop_) {
+    i %= n;
+    if (i < 0) i += n;
+  } else if (i < 0 || i >= n) {
+    return;
+  }
+  samples_[static_cast<size_t>(i)] += sample;
+}
+
+void Mix::Add(float start, const std::vector<float>& sound, float gain) {
+  const int64_t size = this->size();
+  if (size == 0) return;
+  // In runs that do not wrap, which the compiler turns into vector adds:
+  // adding rendered notes is most of the work of a mix.
+  int64_t at = Index(start), k = 0;
+  const int64_t n = static_cast<int64_t>(sound.size());
+  if (loop_) {
+    at %= size;
+    if (at < 0) at += size;
+  } else if (at < 0) {
+    k = -at;
+    at = 0;
+  }
+  while (k < n) {
+    const int64_t run = std::min(n - k, size - at);
+    if (run <= 0) return;
+    float* out = samples_.data() + at;
+    const float* in = sound.data() + k;
+    for (int64_t j = 0; j < run; ++j) out[j] += gain * in[j];
+    k += run;
+    at += run;
+    if (at == size) {
+      if (!loop_) return;
+      at = 0;
+    }
+  }
+}
+
+void Echo(std::vector<float>& samples, int sampleRate, float delaySeconds, float feedback,
+          float wet, bool loop) {
+  const size_t n = samples.size();
+  const size_t d = static_cast<size_t>(delaySeconds * static_cast<float>(sampleRate));
+  if (n == 0 || d == 0 || d >= n) return;
+  // The echo line: e[i] = dry[i - d] + feedback * e[i - d]. On a loop it is
+  // run round twice, so the start hears the end's echoes as a loop playing on
+  // does; what a third round would add has gone round n / d times already.
+  std::vector<float> line(n, 0.0f);
+  const int rounds = loop ? 2 : 1;
+  for (int r = 0; r < rounds; ++r)
+    for (size_t i = 0; i < n; ++i) {
+      if (!loop && i < d) continue;
+      const size_t j = i >= d ? i - d : i + n - d;
+      line[i] = samples[j] + feedback * line[j];
+    }
+  for (size_t i = 0; i < n; ++i) samples[i] += wet * line[i];
+}
+
+float Peak(const std::vector<float>& samples) {
+  float p = 0;
+  for (float s : samples) p = std::max(p, std::abs(s));
+  return p;
+}
+
+void Finish(std::vector<float>& samples, int sampleRate, bool loop, float peak) {
+  if (samples.empty()) return;
+  // Taking the mean off keeps a loop's two ends meeting each other.
+  const double mean =
+      std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+  for (float& s : samples) s -= static_cast<float>(mean);
+  if (!loop) {
+    const size_t fade = std::min(samples.size() / 2, static_cast<size_t>(sampleRate / 200));
+    for (size_t k = 0; k < fade; ++k) {
+      const float g = static_cast<float>(k) / static_cast<float>(fade);
+      samples[k] *= g;
+      samples[samples.size() - 1 - k] *= g;
+    }
+  }
+  const float p = Peak(samples);
+  if (p > 0) {
+    const float g = peak / p;
+    for (float& s : samples) s *= g;
+  }
+}
+
+std::shared_ptr<const AudioClip> MakeClip(std::string name, int sampleRate,
+                                          std::vector<float> samples) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = sampleRate;
+  clip->samples = std::move(samples);
+  return clip;
+}
+
+}  // namespace hl::synth
