@@ -88,20 +88,48 @@ bool MixerAudio::Open() {
   return true;
 }
 
+std::vector<float> MixerAudio::Resample(const std::vector<float>& in, int from, int to) {
+  if (in.empty() || from <= 0 || to <= 0) return {};
+  if (from == to) return in;
+  const size_t n = in.size();
+  const size_t m = std::max<size_t>(
+      1, static_cast<size_t>(std::llround(static_cast<double>(n) * to / from)));
+  // m output samples span exactly the n input samples, so a loop keeps its
+  // length in whole samples; its pitch moves by less than one part in m.
+  const double step = static_cast<double>(n) / static_cast<double>(m);
+  auto at = [&](size_t i) { return in[i < n ? i : i - n]; };
+  std::vector<float> out(m);
+  for (size_t j = 0; j < m; ++j) {
+    const double x = static_cast<double>(j) * step;
+    const size_t i = std::min(static_cast<size_t>(x), n - 1);
+    const float f = static_cast<float>(x - static_cast<double>(i));
+    const float p0 = at(i + n - 1), p1 = in[i], p2 = at(i + 1), p3 = at(i + 2);
+    // Catmull-Rom through the four neighbours.
+    out[j] = p1 + 0.5f * f *
+                      (p2 - p0 +
+                       f * (2 * p0 - 5 * p1 + 4 * p2 - p3 + f * (3 * (p1 - p2) + p3 - p0)));
+  }
+  return out;
+}
+
 std::vector<uint8_t> MixerAudio::Convert(const AudioClip& clip, int rate, int channels,
                                          uint16_t format) {
-  std::vector<float> in(clip.samples.size());
-  for (size_t i = 0; i < in.size(); ++i) {
+  std::vector<float> clean(clip.samples.size());
+  for (size_t i = 0; i < clean.size(); ++i) {
     float s = clip.samples[i];
-    in[i] = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    clean[i] = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
   }
+  // The rate is changed here rather than by SDL, whose converter hears a
+  // buffer as sound between silences: a loop's last samples sag towards zero
+  // and click at every turn.
+  std::vector<float> in = Resample(clean, clip.sampleRate, rate);
+  for (float& s : in) s = std::clamp(s, -1.0f, 1.0f);  // the curve may overshoot
   SDL_AudioCVT cvt;
-  if (in.empty() || clip.sampleRate <= 0 ||
-      SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.sampleRate, format,
-                        static_cast<Uint8>(channels), rate) < 0)
+  if (in.empty() || SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, rate, format,
+                                      static_cast<Uint8>(channels), rate) < 0)
     return {};
   cvt.len = static_cast<int>(in.size() * sizeof(float));
-  std::vector<uint8_t> buf(static_cast<size_t>(cvt.len) * cvt.len_mult);
+  std::vector<uint8_t> buf(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult));
   std::memcpy(buf.data(), in.data(), static_cast<size_t>(cvt.len));
   cvt.buf = buf.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return {};

@@ -34,6 +34,10 @@ class MixerAudio : public AudioBackend {
   // Device format samples for a clip: rate, channels and SDL sample format.
   static std::vector<uint8_t> Convert(const AudioClip& clip, int rate, int channels,
                                       uint16_t format);
+  // Mono samples from one rate to another, the clip heard as repeating: a
+  // loop's end leads into its start, and a one-shot's silent ends into each
+  // other, so neither gains a click.
+  static std::vector<float> Resample(const std::vector<float>& in, int from, int to);
 
  private:
   struct Converted {

@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "client/gamepads.h"
 #include "client/mixer_audio.h"
@@ -112,6 +115,65 @@ TEST(AudioConvert, ResamplesMonoFloatToTheDeviceFormat) {
   const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
   EXPECT_NEAR(s[2000], 0.5 * 32767, 400);
   EXPECT_TRUE(MixerAudio::Convert(AudioClip{}, 44100, 2, AUDIO_S16SYS).empty());
+}
+
+// A loop of whole sine periods, converted to each device rate: every frame,
+// the last ones included, lies on the curve, so the turn from the end back
+// to the start carries no click.
+TEST(AudioConvert, LoopStaysOnItsCurveAcrossTheSeam) {
+  AudioClip clip;
+  clip.sampleRate = 22050;
+  clip.samples.resize(22050);
+  const double hz = 441;  // exactly 441 periods in the clip
+  for (size_t i = 0; i < clip.samples.size(); ++i)
+    clip.samples[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * i / 22050.0 + 1));
+  for (int rate : {22050, 44100, 48000}) {
+    SCOPED_TRACE(rate);
+    std::vector<uint8_t> bytes = MixerAudio::Convert(clip, rate, 2, AUDIO_S16SYS);
+    const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
+    const size_t frames = bytes.size() / 4;
+    ASSERT_NEAR(static_cast<double>(frames), rate, 1);
+    double worst = 0;
+    size_t worstAt = 0;
+    for (size_t j = 0; j < frames; ++j) {
+      const double want = 0.5 * std::sin(2 * M_PI * hz * j / rate + 1);
+      const double error = std::abs(s[2 * j] / 32767.0 - want);
+      if (error > worst) worst = error, worstAt = j;
+      ASSERT_EQ(s[2 * j], s[2 * j + 1]);
+    }
+    EXPECT_LT(worst, 0.002) << "at frame " << worstAt << " of " << frames;
+  }
+}
+
+// Through SDL_mixer on the dummy driver: more one-shots at once than the
+// first channel allocation holds all sound together, a looping source keeps
+// playing long past its length, and a short one-shot ends by itself.
+TEST_F(Audio, OneShotsOverlapAndLoopsPlayOn) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerAudio audio;
+  ASSERT_TRUE(audio.Open());
+  engine.SetAudio(&audio);
+  std::vector<AudioSource*> shots;
+  const std::shared_ptr<AudioClip> shot = Tone(3);
+  for (int i = 0; i < 40; ++i) {
+    AudioSource& s = Source(("Shot" + std::to_string(i)).c_str());
+    s.clip = shot;
+    s.Play();
+    shots.push_back(&s);
+  }
+  for (AudioSource* s : shots) EXPECT_TRUE(s->isPlaying()) << s->gameObject().name;
+  AudioSource& loop = Source("Loop");
+  loop.clip = Tone(0.05f);
+  loop.loop = true;
+  loop.Play();
+  AudioSource& blip = Source("Blip");
+  blip.clip = Tone(0.1f);
+  blip.Play();
+  for (int waited = 0; blip.isPlaying() && waited < 500; ++waited) SDL_Delay(10);
+  EXPECT_FALSE(blip.isPlaying()) << "a one-shot ends by itself";
+  EXPECT_TRUE(loop.isPlaying()) << "a loop turns round rather than ending";
+  EXPECT_TRUE(shots.front()->isPlaying());
+  engine.SetAudio(nullptr);
 }
 
 TEST(Rumble, PulsesGrowFromSelectionToHeavy) {
