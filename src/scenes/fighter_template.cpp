@@ -20,6 +20,7 @@
 #include "game/services/tags.h"
 #include "scenes/hook_templates.h"
 #include "scenes/layers.h"
+#include "scenes/sounds.h"
 
 namespace hl {
 
@@ -140,6 +141,7 @@ PlayerController& BuildPlayer(Scene& scene, const FighterSpec& spec) {
   player.Speed = spec.speed;
   player.HealthEffect = &Effect(scene, o, "Heal", {0.35f, 1.0f, 0.45f}, 20);
   player.Audio = &o.AddComponent<AudioSource>();
+  player.Clips = KillClips();
   // A ring on the ground marks the player among the red bots.
   GameObject& ring = scene.CreateObject("PlayerRing", &o.transform());
   ring.transform().SetLocalPosition({0, kGround + 0.03f, 0});

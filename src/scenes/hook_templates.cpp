@@ -1,5 +1,6 @@
 #include "scenes/hook_templates.h"
 
+#include "engine/audio.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/line_renderer.h"
@@ -10,6 +11,7 @@
 #include "game/hook/shoot_hook.h"
 #include "game/services/tags.h"
 #include "scenes/layers.h"
+#include "scenes/sounds.h"
 
 namespace hl {
 
@@ -210,6 +212,13 @@ ShootHook& AddShootPoint(GameObject& fighter, Vec3 localPosition) {
   point.transform().SetLocalRotation(YawRotation(180));
   auto& launcher = point.AddComponent<ShootHook>();
   launcher.hookLeaderTemplate = HookLeaderTemplate();
+  // Two sources, so a catch does not cut off the rattle of the throw.
+  auto& throwAudio = point.AddComponent<AudioSource>();
+  throwAudio.clip = ThrowClip();
+  launcher.ThrowAudio = &throwAudio;
+  auto& catchAudio = point.AddComponent<AudioSource>();
+  catchAudio.clip = CatchClip();
+  launcher.CatchAudio = &catchAudio;
   return launcher;
 }
 

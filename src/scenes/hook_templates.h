@@ -22,6 +22,7 @@ Template HookHeadTemplate();
 // Adds a "ShootPoint" child with a launcher to a fighter whose origin is at
 // its feet. It faces backwards on the fighter, so the chain leaves along the
 // fighter's forward axis, at the shoot point's height (chest high by default).
+// It carries the throw and catch sounds.
 ShootHook& AddShootPoint(GameObject& fighter, Vec3 localPosition = {0, 0.8f, 0.6f});
 
 }  // namespace hl

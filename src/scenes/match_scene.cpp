@@ -40,6 +40,7 @@
 #include "scenes/match_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/services.h"
+#include "scenes/sounds.h"
 
 namespace hl {
 
@@ -124,9 +125,12 @@ void BuildMatchScene(Scene& scene) {
   GameObject& music = scene.CreateObject("MatchMusic");
   auto& musicSource = music.AddComponent<AudioSource>();
   musicSource.loop = true;
+  musicSource.clip = MatchMusicClip();
   AudioManager& audio = music.AddComponent<AudioManager>();
   GameObject& cues = scene.CreateObject("MatchCues", &music.transform());
   audio.Cues = &cues.AddComponent<AudioSource>();
+  audio.TickClip = CountdownTickClip();
+  audio.GoClip = CountdownGoClip();
   gc.Audio = &audio;
 
   auto spawnOf = [&](const std::string& name, Vec3& at, float& yaw) {

@@ -10,6 +10,7 @@
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
 #include "game/hook/hook_util.h"
+#include "game/hook/shoot_hook.h"
 #include "game/menu/pref_keys.h"
 #include "game/services/object_ref.h"
 #include "game/services/tags.h"
@@ -29,6 +30,12 @@ void RewardBot(AiController& thrower) {
   thrower.Gold += 10;
   thrower.ChecGold();
   thrower.LevelUp(100);
+}
+
+void PlayCatchSound(Transform* owner) {
+  if (!owner) return;
+  if (auto* launcher = owner->gameObject().GetComponentInChildren<ShootHook>())
+    launcher->PlayCatchSound();
 }
 
 void CreditBotKill(AiController& thrower) {
@@ -93,6 +100,7 @@ void Hook::CatchBot(Collider& other) {
     if (Collider* throwerCollider = BodyCollider(owner->gameObject()))
       IgnoreCollision(*throwerCollider, other, true);
   HookShot = true;
+  PlayCatchSound(owner);
   hookEventListener.StartTakeBackHook.Invoke();
 }
 
@@ -117,6 +125,7 @@ void Hook::CatchPlayer(Collider& other) {
     if (Collider* throwerCollider = BodyCollider(owner->gameObject()))
       IgnoreCollision(*throwerCollider, other, true);
   HookShot = true;
+  PlayCatchSound(owner);
   hookEventListener.StartTakeBackHook.Invoke();
 }
 

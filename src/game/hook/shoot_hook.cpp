@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "engine/audio.h"
 #include "game/hook/hook_leader.h"
+#include "game/hook/hook_sound.h"
 #include "game/services/object_ref.h"
 
 namespace hl {
@@ -31,6 +33,18 @@ void ShootHook::Shooting(Quat hookRotation) {
   hookLeader = leader;
   assert(leader && "the chain leader template carries a HookLeader");
   if (leader) leader->Init(&shootPoint);
+  PlayHookSound(ThrowAudio.get(), Thrower());
+}
+
+void ShootHook::PlayCatchSound() {
+  PlayHookSound(CatchAudio.get(), Thrower());
+}
+
+// The fighter the launcher sits on, or the launcher's own object if it sits
+// on none.
+GameObject* ShootHook::Thrower() const {
+  Transform* fighter = transform().parent();
+  return fighter ? &fighter->gameObject() : &gameObject();
 }
 
 void ShootHook::DumpFields(FieldWriter& out) const {
@@ -40,6 +54,8 @@ void ShootHook::DumpFields(FieldWriter& out) const {
   out.Field("shootInterval", shootInterval);
   out.Object("hookLeader", ObjectOf(hookLeader));
   out.Object("mTransform", ObjectOf(mTransform));
+  out.Object("ThrowAudio", ObjectOf(ThrowAudio));
+  out.Object("CatchAudio", ObjectOf(CatchAudio));
 }
 
 }  // namespace hl

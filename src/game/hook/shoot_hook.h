@@ -3,13 +3,15 @@
 // template at the shoot point and starts it. At most one chain per launcher
 // is out at a time, and throws are at least `shootInterval` apart. The chain
 // leaves along the negative forward axis of the throw rotation, so a shoot
-// point faces backwards on its fighter.
+// point faces backwards on its fighter. A throw and a catch by its head play
+// the launcher's sounds.
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/handle.h"
 
 namespace hl {
 
+class AudioSource;
 class HookLeader;
 
 class ShootHook : public Component {
@@ -23,6 +25,8 @@ class ShootHook : public Component {
   void Shooting(Quat hookRotation);
   // The current chain leader; empty once it has destroyed itself.
   GameObject* GetHook() const { return hookLeaderObject.get(); }
+  // Called by the chain's head when it catches a fighter.
+  void PlayCatchSound();
 
   Template hookLeaderTemplate;
   Ref<GameObject> hookLeaderObject;
@@ -30,6 +34,11 @@ class ShootHook : public Component {
   float shootInterval = 0.2f;
   Ref<HookLeader> hookLeader;
   Ref<Transform> mTransform;
+  Ref<AudioSource> ThrowAudio;  // authored: the throw's whoosh and rattle
+  Ref<AudioSource> CatchAudio;  // authored: the catch's thud
+
+ private:
+  GameObject* Thrower() const;
 };
 
 }  // namespace hl

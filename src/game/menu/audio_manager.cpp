@@ -31,6 +31,10 @@ void AudioManager::PlayCue(std::shared_ptr<const AudioClip> clip) {
   cues->Play();
 }
 
-void AudioManager::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void AudioManager::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+  out.Field("TickClip", TickClip ? TickClip->name : std::string());
+  out.Field("GoClip", GoClip ? GoClip->name : std::string());
+}
 
 }  // namespace hl
