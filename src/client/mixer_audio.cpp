@@ -196,6 +196,10 @@ bool MixerAudio::IsPlaying(const AudioSource& source) const {
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
+void MixerAudio::Prepare(AudioSource& source) {
+  if (open_ && source.clip) ChunkFor(source.clip);
+}
+
 void MixerAudio::Forget(AudioSource& source) {
   Stop(source);
 }

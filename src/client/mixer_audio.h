@@ -30,6 +30,9 @@ class MixerAudio : public AudioBackend {
   void SetVolume(AudioSource& source, float volume) override;
   bool IsPlaying(const AudioSource& source) const override;
   void Forget(AudioSource& source) override;
+  void Prepare(AudioSource& source) override;
+  // Clips converted so far.
+  size_t convertedClips() const { return chunks_.size(); }
 
   // Device format samples for a clip: rate, channels and SDL sample format.
   static std::vector<uint8_t> Convert(const AudioClip& clip, int rate, int channels,

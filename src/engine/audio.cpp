@@ -28,6 +28,7 @@ void RecordingAudio::Forget(AudioSource& source) {
 }
 
 void AudioSource::OnStart() {
+  if (clip) engine().audio().Prepare(*this);
   if (playOnStart) Play();
 }
 

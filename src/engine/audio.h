@@ -27,6 +27,10 @@ class AudioBackend {
   virtual void SetVolume(AudioSource& source, float volume) = 0;
   virtual bool IsPlaying(const AudioSource& source) const = 0;
   virtual void Forget(AudioSource& source) = 0;  // the source is going away
+  // The source's clip may play soon: a backend that readies sound ahead
+  // (the mixer converts it to the device's format) does it now, while the
+  // scene sets up, rather than on the frame the sound is wanted.
+  virtual void Prepare(AudioSource& source) {}
 };
 
 // Headless backend: remembers what was asked of it.

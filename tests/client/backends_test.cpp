@@ -117,6 +117,25 @@ TEST(AudioConvert, ResamplesMonoFloatToTheDeviceFormat) {
   EXPECT_TRUE(MixerAudio::Convert(AudioClip{}, 44100, 2, AUDIO_S16SYS).empty());
 }
 
+// A source's clip is converted before its first frame, while the scene
+// sets up, not on the frame that first plays it.
+TEST_F(Audio, ClipsAreReadiedBeforeTheFirstFrame) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerAudio audio;
+  ASSERT_TRUE(audio.Open());
+  engine.SetAudio(&audio);
+  AudioSource& music = Source("Music");
+  music.loop = true;
+  EXPECT_EQ(audio.convertedClips(), 0u);
+  engine.Frame(1 / 60.0f);
+  EXPECT_EQ(audio.convertedClips(), 1u);
+  EXPECT_FALSE(music.isPlaying()) << "readied, not started";
+  music.Play();
+  EXPECT_EQ(audio.convertedClips(), 1u);
+  EXPECT_TRUE(music.isPlaying());
+  engine.SetAudio(nullptr);
+}
+
 // A loop of whole sine periods, converted to each device rate: every frame,
 // the last ones included, lies on the curve, so the turn from the end back
 // to the start carries no click.
@@ -162,6 +181,7 @@ TEST_F(Audio, OneShotsOverlapAndLoopsPlayOn) {
     shots.push_back(&s);
   }
   for (AudioSource* s : shots) EXPECT_TRUE(s->isPlaying()) << s->gameObject().name;
+  EXPECT_EQ(audio.convertedClips(), 1u) << "one clip, converted once for all its sources";
   AudioSource& loop = Source("Loop");
   loop.clip = Tone(0.05f);
   loop.loop = true;
