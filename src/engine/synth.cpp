@@ -41,6 +41,23 @@ void Svf::Set(float hz, float q, float sampleRate) {
   q_ = q;
 }
 
+namespace {
+
+// out[j] += gain * in[j]. Four at a time, which the compiler packs into one
+// vector operation; restrict tells it the two never overlap.
+void AddScaled(float* __restrict out, const float* __restrict in, int64_t n, float gain) {
+  int64_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    out[j] += gain * in[j];
+    out[j + 1] += gain * in[j + 1];
+    out[j + 2] += gain * in[j + 2];
+    out[j + 3] += gain * in[j + 3];
+  }
+  for (; j < n; ++j) out[j] += gain * in[j];
+}
+
+}  // namespace
+
 Mix::Mix(int sampleRate, float seconds, bool loop)
     : rate_(sampleRate),
       loop_(loop),
@@ -66,7 +83,7 @@ void Mix::Add(float start, const std::vector<float>& sound, float gain) {
   const int64_t size = this->size();
   if (size == 0) return;
   // In runs that do not wrap, which the compiler turns into vector adds:
-  // adding rendered notes is most of the work of a mix.
+  // adding rendered notes is much of the work of a mix.
   int64_t at = Index(start), k = 0;
   const int64_t n = static_cast<int64_t>(sound.size());
   if (loop_) {
@@ -81,7 +98,7 @@ void Mix::Add(float start, const std::vector<float>& sound, float gain) {
     if (run <= 0) return;
     float* out = samples_.data() + at;
     const float* in = sound.data() + k;
-    for (int64_t j = 0; j < run; ++j) out[j] += gain * in[j];
+    AddScaled(out, in, run, gain);
     k += run;
     at += run;
     if (at == size) {
@@ -101,13 +118,14 @@ void Echo(std::vector<float>& samples, int sampleRate, float delaySeconds, float
   // does; what a third round would add has gone round n / d times already.
   std::vector<float> line(n, 0.0f);
   const int rounds = loop ? 2 : 1;
-  for (int r = 0; r < rounds; ++r)
-    for (size_t i = 0; i < n; ++i) {
-      if (!loop && i < d) continue;
-      const size_t j = i >= d ? i - d : i + n - d;
-      line[i] = samples[j] + feedback * line[j];
-    }
-  for (size_t i = 0; i < n; ++i) samples[i] += wet * line[i];
+  float* e = line.data();
+  const float* dry = samples.data();
+  for (int r = 0; r < rounds; ++r) {
+    if (loop)
+      for (size_t i = 0; i < d; ++i) e[i] = dry[i + n - d] + feedback * e[i + n - d];
+    for (size_t i = d; i < n; ++i) e[i] = dry[i - d] + feedback * e[i - d];
+  }
+  AddScaled(samples.data(), line.data(), static_cast<int64_t>(n), wet);
 }
 
 float Peak(const std::vector<float>& samples) {

@@ -181,31 +181,23 @@ void MatchArpeggio(Mix& mix) {
   }
 }
 
-// Pads are cached by chord, so each bar adds one buffer rather than four.
 void MatchPad(Mix& mix) {
   constexpr float kLength = kMatchBar + 0.35f;
-  NoteCache<std::array<int, 4>> chords;
-  for (int bar = 0; bar < kMatchBars; ++bar) {
-    const std::array<int, 4>& tones = kMatchChords[static_cast<size_t>(bar)].tones;
-    const std::vector<float>& chord = chords.Get(tones, [&] {
-      std::array<float, 4> hz{}, a{}, b{};
-      for (size_t v = 0; v < 4; ++v) {
-        hz[v] = NoteHz(static_cast<float>(tones[v] - 12)) / kRate;
-        b[v] = 0.3f;
-      }
-      Envelope env(kLength, 0.3f, 0, 0.35f, kRate);
-      return RenderSound(kSoundRate, kLength, [&](float) {
-        float sum = 0;
-        for (size_t v = 0; v < 4; ++v) {
-          Advance(a[v], hz[v] * 1.003f);
-          Advance(b[v], hz[v] * 0.997f);
-          sum += Triangle(a[v]) + Triangle(b[v]);
-        }
-        return sum * env.Next();
+  NoteCache<int> notes;
+  for (int bar = 0; bar < kMatchBars; ++bar)
+    for (int midi : kMatchChords[static_cast<size_t>(bar)].tones) {
+      const std::vector<float>& note = notes.Get(midi, [&] {
+        const float hz = NoteHz(static_cast<float>(midi - 12)) / kRate;
+        float a = 0, b = 0.3f;
+        Envelope env(kLength, 0.3f, 0, 0.35f, kRate);
+        return RenderSound(kSoundRate, kLength, [&](float) {
+          Advance(a, hz * 1.003f);
+          Advance(b, hz * 0.997f);
+          return (Triangle(a) + Triangle(b)) * env.Next();
+        });
       });
-    });
-    mix.Add(MatchTime(bar, 0), chord, 0.035f);
-  }
+      mix.Add(MatchTime(bar, 0), note, 0.035f);
+    }
 }
 
 void MatchLead(Mix& mix) {
