@@ -37,7 +37,8 @@ bool WriteWav(const hl::AudioClip& clip, const std::string& path) {
   f.write("data", 4);
   Put32(f, bytes);
   for (float s : clip.samples)
-    Put16(f, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    Put16(f, static_cast<uint16_t>(
+                 static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
   return static_cast<bool>(f);
 }
 
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::shared_ptr<const hl::AudioClip>> clips = {
-      hl::MatchMusicClip(), hl::MenuMusicClip(), hl::ThrowClip(),
-      hl::CatchClip(), hl::CountdownTickClip(), hl::CountdownGoClip()};
+      hl::MatchMusicClip(), hl::MenuMusicClip(),     hl::ThrowClip(),
+      hl::CatchClip(),      hl::CountdownTickClip(), hl::CountdownGoClip()};
   for (const auto& k : hl::KillClips()) clips.push_back(k);
   for (const auto& clip : clips) {
     const std::string path = std::string(argv[1]) + "/" + clip->name + ".wav";

@@ -92,8 +92,8 @@ std::vector<float> MixerAudio::Resample(const std::vector<float>& in, int from, 
   if (in.empty() || from <= 0 || to <= 0) return {};
   if (from == to) return in;
   const size_t n = in.size();
-  const size_t m = std::max<size_t>(
-      1, static_cast<size_t>(std::llround(static_cast<double>(n) * to / from)));
+  const size_t m =
+      std::max<size_t>(1, static_cast<size_t>(std::llround(static_cast<double>(n) * to / from)));
   // m output samples span exactly the n input samples, so a loop keeps its
   // length in whole samples; its pitch moves by less than one part in m.
   const double step = static_cast<double>(n) / static_cast<double>(m);
@@ -105,9 +105,8 @@ std::vector<float> MixerAudio::Resample(const std::vector<float>& in, int from, 
     const float f = static_cast<float>(x - static_cast<double>(i));
     const float p0 = at(i + n - 1), p1 = in[i], p2 = at(i + 1), p3 = at(i + 2);
     // Catmull-Rom through the four neighbours.
-    out[j] = p1 + 0.5f * f *
-                      (p2 - p0 +
-                       f * (2 * p0 - 5 * p1 + 4 * p2 - p3 + f * (3 * (p1 - p2) + p3 - p0)));
+    const float a = 3 * (p1 - p2) + p3 - p0, b = 2 * p0 - 5 * p1 + 4 * p2 - p3, c = p2 - p0;
+    out[j] = p1 + 0.5f * f * (c + f * (b + f * a));
   }
   return out;
 }

@@ -1,7 +1,6 @@
 #include "engine/synth.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numeric>
 
@@ -9,7 +8,9 @@
 
 namespace hl::synth {
 
-float NoteHz(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
+float NoteHz(float midi) {
+  return 440.0f * std::exp2((midi - 69.0f) / 12.0f);
+}
 
 float Noise::Next() {
   state_ ^= state_ << 13;
@@ -22,8 +23,8 @@ Envelope::Envelope(float length, float attack, float decay, float release, float
     : length_(static_cast<int64_t>(length * sampleRate)),
       attack_(static_cast<int64_t>(attack * sampleRate)),
       fall_(decay > 0 ? std::exp(-1.0f / (decay * sampleRate)) : 1.0f) {
-  const int64_t fade =
-      std::clamp<int64_t>(static_cast<int64_t>(release * sampleRate), 1, std::max<int64_t>(1, length_));
+  const int64_t fade = std::clamp<int64_t>(static_cast<int64_t>(release * sampleRate), 1,
+                                           std::max<int64_t>(1, length_));
   releaseFrom_ = length_ - fade;
   perRelease_ = 1.0f / static_cast<float>(fade);
   perAttack_ = attack_ > 0 ? 1.0f / static_cast<float>(attack_) : 0.0f;
@@ -65,18 +66,6 @@ Mix::Mix(int sampleRate, float seconds, bool loop)
 
 int64_t Mix::Index(float seconds) const {
   return static_cast<int64_t>(std::lround(seconds * static_cast<float>(rate_)));
-}
-
-void Mix::Add(int64_t i, float sample) {
-  const int64_t n = size();
-  if (n == 0) return;
-  if (loop_) {
-    i %= n;
-    if (i < 0) i += n;
-  } else if (i < 0 || i >= n) {
-    return;
-  }
-  samples_[static_cast<size_t>(i)] += sample;
 }
 
 void Mix::Add(float start, const std::vector<float>& sound, float gain) {

@@ -36,8 +36,8 @@ inline float Wrap01(float phase) {
 
 // sin(2 pi phase), phase in cycles, any value: a parabola with one
 // correction step, within 0.001 of the true sine (its overtones lie some
-// 60 dB down) and without branches, since it runs for every sample of every
-// oscillator.
+// 60 dB down), and a few instructions, since it runs for every sample of
+// every oscillator.
 inline float Sine(float phase) {
   const float x = 2 * Wrap01(phase + 0.5f) - 1;  // sin(2 pi phase) = sin(pi x)
   const float y = 4 * x * (1 - std::abs(x));
@@ -66,7 +66,9 @@ inline float Square(float phase, float dt) {
   const float p = Wrap01(phase);
   return (p < 0.5f ? 1.0f : -1.0f) + Blep(p, dt) - Blep(Wrap01(p + 0.5f), dt);
 }
-inline float Triangle(float phase) { return 4 * std::abs(Wrap01(phase) - 0.5f) - 1; }
+inline float Triangle(float phase) {
+  return 4 * std::abs(Wrap01(phase) - 0.5f) - 1;
+}
 
 // White noise in -1..1 from a seeded xorshift generator.
 class Noise {
@@ -161,13 +163,10 @@ class Svf {
 class Mix {
  public:
   Mix(int sampleRate, float seconds, bool loop);
-  int rate() const { return rate_; }
-  bool loop() const { return loop_; }
   int64_t size() const { return static_cast<int64_t>(samples_.size()); }
   int64_t Index(float seconds) const;
-  // Adds `gain * sample` at index `i` (wrapped or dropped past the end).
-  void Add(int64_t i, float sample);
-  // Adds a rendered sound starting at `start` seconds.
+  // Adds a rendered sound starting at `start` seconds; what falls past the
+  // end wraps round on a loop and is dropped on a one-shot.
   void Add(float start, const std::vector<float>& sound, float gain);
   // Calls `voice(t)` for every sample of a note `length` seconds long from
   // `start` and adds what it returns; the voice may keep state between calls.

@@ -103,7 +103,9 @@ void Clink(Mix& mix, float start, float gain, Noise& random) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<const AudioClip>> Kills() { return {Kill0(), Kill1(), Kill2()}; }
+std::vector<std::shared_ptr<const AudioClip>> Kills() {
+  return {Kill0(), Kill1(), Kill2()};
+}
 
 std::shared_ptr<const AudioClip> Throw() {
   constexpr float kLength = 0.55f, kWhoosh = 0.4f;

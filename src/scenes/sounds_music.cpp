@@ -19,7 +19,7 @@ using namespace synth;
 constexpr float kRate = static_cast<float>(kSoundRate);
 
 struct Chord {
-  int bass;                 // MIDI note of the root in the bass register
+  int bass;                  // MIDI note of the root in the bass register
   std::array<int, 4> tones;  // voicing for pad and arpeggio, low to high
 };
 
@@ -36,31 +36,45 @@ constexpr float kSixteenth = 60 / kMatchBpm / 4;
 constexpr float kMatchBar = 16 * kSixteenth;
 constexpr int kMatchBars = 16;
 
-float MatchTime(int bar, int step) { return (static_cast<float>(bar) * 16 + step) * kSixteenth; }
+float MatchTime(int bar, int step) {
+  return (static_cast<float>(bar) * 16 + step) * kSixteenth;
+}
 
 // i - VI - III - VII twice, then VI - VII - i - v, VI - VII - V, which leads home.
 const std::array<Chord, kMatchBars> kMatchChords = {{
-    {33, {57, 60, 64, 69}}, {29, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}}, {31, {55, 59, 62, 67}},
-    {33, {57, 60, 64, 69}}, {29, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}}, {31, {55, 59, 62, 67}},
-    {29, {57, 60, 65, 69}}, {31, {55, 59, 62, 67}}, {33, {57, 60, 64, 69}}, {28, {55, 59, 64, 67}},
-    {29, {57, 60, 65, 69}}, {31, {55, 59, 62, 67}}, {28, {56, 59, 64, 68}}, {28, {56, 59, 64, 68}},
+    {33, {57, 60, 64, 69}},
+    {29, {57, 60, 65, 69}},
+    {36, {55, 60, 64, 67}},
+    {31, {55, 59, 62, 67}},
+    {33, {57, 60, 64, 69}},
+    {29, {57, 60, 65, 69}},
+    {36, {55, 60, 64, 67}},
+    {31, {55, 59, 62, 67}},
+    {29, {57, 60, 65, 69}},
+    {31, {55, 59, 62, 67}},
+    {33, {57, 60, 64, 69}},
+    {28, {55, 59, 64, 67}},
+    {29, {57, 60, 65, 69}},
+    {31, {55, 59, 62, 67}},
+    {28, {56, 59, 64, 68}},
+    {28, {56, 59, 64, 68}},
 }};
 
 const Note kMatchLead[] = {
-    {0, 0, 3, 69},   {0, 3, 3, 72},   {0, 6, 4, 76},   {0, 10, 2, 74},  {0, 12, 2, 72},
-    {0, 14, 2, 74},  {1, 0, 4, 72},   {1, 4, 2, 69},   {1, 6, 2, 72},   {1, 8, 6, 77},
-    {1, 14, 2, 76},  {2, 0, 3, 76},   {2, 3, 3, 79},   {2, 6, 2, 76},   {2, 8, 2, 74},
-    {2, 10, 4, 72},  {2, 14, 2, 74},  {3, 0, 6, 74},   {3, 6, 2, 71},   {3, 8, 4, 67},
-    {4, 0, 3, 69},   {4, 3, 3, 72},   {4, 6, 4, 76},   {4, 10, 2, 79},  {4, 12, 4, 81},
-    {5, 0, 4, 81},   {5, 4, 2, 79},   {5, 6, 2, 77},   {5, 8, 4, 76},   {5, 12, 4, 72},
-    {6, 0, 3, 79},   {6, 3, 3, 76},   {6, 6, 2, 72},   {6, 8, 2, 76},   {6, 10, 4, 79},
-    {6, 14, 2, 76},  {7, 0, 8, 74},   {7, 8, 4, 71},   {7, 12, 4, 74},  {8, 0, 6, 77},
-    {8, 6, 2, 76},   {8, 8, 4, 72},   {8, 12, 4, 69},  {9, 0, 6, 74},   {9, 6, 2, 79},
-    {9, 8, 4, 74},   {9, 12, 4, 71},  {10, 0, 4, 72},  {10, 4, 4, 76},  {10, 8, 6, 81},
-    {10, 14, 2, 79}, {11, 0, 6, 79},  {11, 6, 2, 76},  {11, 8, 6, 71},  {12, 0, 2, 69},
-    {12, 2, 2, 72},  {12, 4, 4, 77},  {12, 8, 4, 81},  {12, 12, 2, 79}, {12, 14, 2, 77},
-    {13, 0, 4, 79},  {13, 4, 2, 74},  {13, 6, 2, 71},  {13, 8, 4, 74},  {13, 12, 4, 79},
-    {14, 0, 6, 80},  {14, 6, 2, 76},  {14, 8, 4, 71},  {14, 12, 4, 76}, {15, 0, 8, 71},
+    {0, 0, 3, 69},   {0, 3, 3, 72},  {0, 6, 4, 76},  {0, 10, 2, 74},  {0, 12, 2, 72},
+    {0, 14, 2, 74},  {1, 0, 4, 72},  {1, 4, 2, 69},  {1, 6, 2, 72},   {1, 8, 6, 77},
+    {1, 14, 2, 76},  {2, 0, 3, 76},  {2, 3, 3, 79},  {2, 6, 2, 76},   {2, 8, 2, 74},
+    {2, 10, 4, 72},  {2, 14, 2, 74}, {3, 0, 6, 74},  {3, 6, 2, 71},   {3, 8, 4, 67},
+    {4, 0, 3, 69},   {4, 3, 3, 72},  {4, 6, 4, 76},  {4, 10, 2, 79},  {4, 12, 4, 81},
+    {5, 0, 4, 81},   {5, 4, 2, 79},  {5, 6, 2, 77},  {5, 8, 4, 76},   {5, 12, 4, 72},
+    {6, 0, 3, 79},   {6, 3, 3, 76},  {6, 6, 2, 72},  {6, 8, 2, 76},   {6, 10, 4, 79},
+    {6, 14, 2, 76},  {7, 0, 8, 74},  {7, 8, 4, 71},  {7, 12, 4, 74},  {8, 0, 6, 77},
+    {8, 6, 2, 76},   {8, 8, 4, 72},  {8, 12, 4, 69}, {9, 0, 6, 74},   {9, 6, 2, 79},
+    {9, 8, 4, 74},   {9, 12, 4, 71}, {10, 0, 4, 72}, {10, 4, 4, 76},  {10, 8, 6, 81},
+    {10, 14, 2, 79}, {11, 0, 6, 79}, {11, 6, 2, 76}, {11, 8, 6, 71},  {12, 0, 2, 69},
+    {12, 2, 2, 72},  {12, 4, 4, 77}, {12, 8, 4, 81}, {12, 12, 2, 79}, {12, 14, 2, 77},
+    {13, 0, 4, 79},  {13, 4, 2, 74}, {13, 6, 2, 71}, {13, 8, 4, 74},  {13, 12, 4, 79},
+    {14, 0, 6, 80},  {14, 6, 2, 76}, {14, 8, 4, 71}, {14, 12, 4, 76}, {15, 0, 8, 71},
     {15, 8, 4, 68},
 };
 
@@ -78,7 +92,8 @@ std::vector<float> Snare() {
   Svf band;
   band.Set(1900, 1.2f, kRate);
   float phase = 0;
-  Envelope bodyEnv(0.22f, 0.001f, 0.045f, 0.02f, kRate), rattleEnv(0.22f, 0.001f, 0.07f, 0.03f, kRate);
+  Envelope bodyEnv(0.22f, 0.001f, 0.045f, 0.02f, kRate),
+      rattleEnv(0.22f, 0.001f, 0.07f, 0.03f, kRate);
   return RenderSound(kSoundRate, 0.22f, [&](float) {
     Advance(phase, 185 / kRate);
     const float body = 0.5f * Sine(phase) * bodyEnv.Next();
@@ -92,7 +107,8 @@ std::vector<float> Hat(float length, float decay, uint32_t seed) {
   OnePole low;
   low.SetCutoff(5200, kRate);
   Envelope env(length, 0.001f, decay, 0.01f, kRate);
-  return RenderSound(kSoundRate, length, [&](float) { return low.HighPass(noise.Next()) * env.Next(); });
+  return RenderSound(kSoundRate, length,
+                     [&](float) { return low.HighPass(noise.Next()) * env.Next(); });
 }
 
 void MatchDrums(Mix& mix) {
@@ -231,7 +247,9 @@ constexpr float kMenuBpm = 75;
 constexpr float kEighth = 60 / kMenuBpm / 2;
 constexpr int kMenuBars = 8;
 
-float MenuTime(int bar, int eighth) { return (static_cast<float>(bar) * 8 + eighth) * kEighth; }
+float MenuTime(int bar, int eighth) {
+  return (static_cast<float>(bar) * 8 + eighth) * kEighth;
+}
 
 // Cmaj7 Am7 Fmaj7 G, Cmaj7 Em7 Fmaj7 G.
 const std::array<Chord, kMenuBars> kMenuChords = {{
@@ -247,10 +265,9 @@ const std::array<Chord, kMenuBars> kMenuChords = {{
 
 // In eighths.
 const Note kMenuTune[] = {
-    {0, 0, 4, 76}, {0, 4, 2, 74}, {0, 6, 2, 72}, {1, 0, 6, 72}, {1, 6, 2, 69},
-    {2, 0, 4, 72}, {2, 4, 4, 76}, {3, 0, 8, 74}, {4, 0, 4, 79}, {4, 4, 2, 76},
-    {4, 6, 2, 74}, {5, 0, 4, 74}, {5, 4, 4, 71}, {6, 0, 2, 69}, {6, 2, 2, 72},
-    {6, 4, 4, 76}, {7, 0, 6, 74}, {7, 6, 2, 71},
+    {0, 0, 4, 76}, {0, 4, 2, 74}, {0, 6, 2, 72}, {1, 0, 6, 72}, {1, 6, 2, 69}, {2, 0, 4, 72},
+    {2, 4, 4, 76}, {3, 0, 8, 74}, {4, 0, 4, 79}, {4, 4, 2, 76}, {4, 6, 2, 74}, {5, 0, 4, 74},
+    {5, 4, 4, 71}, {6, 0, 2, 69}, {6, 2, 2, 72}, {6, 4, 4, 76}, {7, 0, 6, 74}, {7, 6, 2, 71},
 };
 
 // Two-operator FM: a modulator at `ratio` times the pitch whose depth fades,

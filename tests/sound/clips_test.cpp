@@ -24,8 +24,8 @@ struct ClipCase {
 
 std::vector<ClipCase> AllClips() {
   std::vector<ClipCase> cases = {
-      {MatchMusicClip(), true, 20, 40},   {MenuMusicClip(), true, 20, 40},
-      {ThrowClip(), false, 0.3f, 0.8f},   {CatchClip(), false, 0.2f, 0.8f},
+      {MatchMusicClip(), true, 20, 40},          {MenuMusicClip(), true, 20, 40},
+      {ThrowClip(), false, 0.3f, 0.8f},          {CatchClip(), false, 0.2f, 0.8f},
       {CountdownTickClip(), false, 0.05f, 0.3f}, {CountdownGoClip(), false, 0.3f, 1.2f},
   };
   for (const auto& kill : KillClips()) cases.push_back({kill, false, 0.3f, 1.5f});

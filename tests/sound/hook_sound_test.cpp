@@ -2,6 +2,8 @@
 // the chain leaves, the catch as the head takes a fighter, the player's at
 // full volume and a bot's quieter, and nothing while sound is off. A throw
 // the launcher refuses and a pole that anchors the chain play no sound.
+#include "game/hook/hook_sound.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "engine/audio.h"
 #include "engine/prefs.h"
 #include "fixtures/hook_fixture_scene.h"
-#include "game/hook/hook_sound.h"
 #include "game/menu/pref_keys.h"
 #include "scenes/sounds.h"
 
@@ -63,7 +64,8 @@ TEST(HookSound, ThrowAndCatchSoundLouderForThePlayer) {
     bool player;
     float volume;
   };
-  for (const Case& c : {Case{"the player", true, 1.0f}, Case{"a bot", false, kBotHookSoundVolume}}) {
+  for (const Case& c :
+       {Case{"the player", true, 1.0f}, Case{"a bot", false, kBotHookSoundVolume}}) {
     SCOPED_TRACE(c.what);
     SoundDuel d(c.player);
     EXPECT_EQ(d.launcher().ThrowAudio->clip, ThrowClip());
