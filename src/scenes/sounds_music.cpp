@@ -143,16 +143,17 @@ void MatchBass(Mix& mix) {
           kMatchChords[static_cast<size_t>(bar)].bass + kPattern[static_cast<size_t>(e)];
       const std::vector<float>& note = notes.Get(midi, [&] {
         const float hz = NoteHz(static_cast<float>(midi));
-        float phase = 0, sub = 0, sweep = 1;
+        float phase = 0, sweep = 1;
         const float sweepStep = std::exp(-1 / (0.05f * kRate));
         Svf filter;
         Envelope env(kLength, 0.003f, 0.25f, 0.02f, kRate);
         return RenderSound(kSoundRate, kLength, [&](float) {
           Advance(phase, hz / kRate);
-          Advance(sub, 0.5f * hz / kRate);
           sweep *= sweepStep;
           filter.Set(250 + 1100 * sweep, 1.0f, kRate);
-          const float raw = 0.7f * Saw(phase, hz / kRate) + 0.5f * Sine(sub);
+          // A sine under the saw gives the low note body; an octave lower
+          // still would be below what most speakers play.
+          const float raw = 0.7f * Saw(phase, hz / kRate) + 0.5f * Sine(phase);
           return filter.LowPass(raw) * env.Next();
         });
       });
