@@ -129,9 +129,9 @@ void BuildMatchScene(Scene& scene) {
   AudioManager& audio = music.AddComponent<AudioManager>();
   GameObject& cues = scene.CreateObject("MatchCues", &music.transform());
   audio.Cues = &cues.AddComponent<AudioSource>();
-  audio.TickClip = CountdownTickClip();
-  audio.GoClip = CountdownGoClip();
   gc.Audio = &audio;
+  gc.CountdownCues = {CountdownTickClip()};
+  gc.GoCue = CountdownGoClip();
 
   auto spawnOf = [&](const std::string& name, Vec3& at, float& yaw) {
     const ArenaSpawn* s = arena->Spawn(name);

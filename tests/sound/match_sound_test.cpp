@@ -1,7 +1,7 @@
-// The match scene's sound as it is built: the music waits for PlaySound,
-// then loops at the stored volume; the countdown cues and the player's kill
-// sounds play only while sound is on. The headless recorder shows what was
-// asked of the speakers.
+// The match scene's sound as it is built: three ticks and a "go" through
+// the countdown, then the music, looping at the stored volume; the player's
+// kill sounds climb with a streak. None of it while sound is off. The headless recorder shows what
+// was asked of the speakers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "engine/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/player_controller.h"
-#include "game/menu/audio_manager.h"
 #include "game/menu/pref_keys.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
@@ -33,14 +32,12 @@ struct Match {
     if (soundValue) engine.prefs().SetFloat(pref::kSoundValue, *soundValue);
     engine.LoadScene(1);
     EXPECT_EQ(engine.setupError(), "");
-    Run(0.5f);
   }
   ~Match() { engine.SetAudio(nullptr); }
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.Frame(1.0f / 60);
   }
   GameObject* Find(const char* name) { return engine.scene().Find(name); }
-  AudioManager& manager() { return *Find("MatchMusic")->GetComponent<AudioManager>(); }
   AudioSource& music() { return *Find("MatchMusic")->GetComponent<AudioSource>(); }
   PlayerController& player() { return *Find("Player")->GetComponent<PlayerController>(); }
   // Clip names of the "play" events recorded so far, in order.
@@ -57,12 +54,13 @@ struct Match {
 
 }  // namespace
 
-TEST(MatchSound, MusicWaitsForPlaySoundThenLoopsAtTheStoredVolume) {
+// The countdown takes 3.3 s; the music starts when it ends, never before.
+TEST(MatchSound, CountdownTicksThenTheMusicLoopsAtTheStoredVolume) {
   struct Case {
     const char* what;
     std::optional<int> active;
     std::optional<float> value;
-    bool plays;
+    bool sound;
     float volume;
   };
   const Case cases[] = {
@@ -78,47 +76,31 @@ TEST(MatchSound, MusicWaitsForPlaySoundThenLoopsAtTheStoredVolume) {
     AudioSource& music = m.music();
     EXPECT_EQ(music.clip, MatchMusicClip());
     EXPECT_TRUE(music.loop);
+    m.Run(2.5f);
     EXPECT_EQ(music.playCount(), 0) << "the music never starts by itself";
-    EXPECT_FALSE(music.isPlaying());
 
-    m.manager().PlaySound();
-    EXPECT_EQ(music.isPlaying(), c.plays);
-    EXPECT_EQ(music.playCount(), c.plays ? 1 : 0);
-    if (!c.plays) {
-      EXPECT_TRUE(m.Played().empty());
+    m.Run(1);
+    EXPECT_EQ(music.isPlaying(), c.sound);
+    if (!c.sound) {
+      EXPECT_TRUE(m.Played().empty()) << "no tick, no go, no music";
       continue;
     }
+    const std::vector<std::string> want = {"countdown_tick", "countdown_tick", "countdown_tick",
+                                           "countdown_go", "match_music"};
+    EXPECT_EQ(m.Played(), want);
     EXPECT_FLOAT_EQ(music.volume(), c.volume);
     // Started, then given its volume, as the match takes it once.
     const auto& ev = m.audio.events;
-    auto play = std::find_if(ev.begin(), ev.end(), [](const auto& e) { return e.what == "play"; });
+    auto play = std::find_if(ev.begin(), ev.end(), [](const auto& e) {
+      return e.what == "play" && e.clip == "match_music";
+    });
     ASSERT_NE(play, ev.end());
-    EXPECT_EQ(play->clip, "match_music");
     auto volume = std::find_if(play, ev.end(), [](const auto& e) { return e.what == "volume"; });
     ASSERT_NE(volume, ev.end());
     EXPECT_FLOAT_EQ(volume->volume, c.volume);
     m.Run(1);
     EXPECT_TRUE(music.isPlaying());
-  }
-}
-
-TEST(MatchSound, CountdownCuesPlayOnlyWithSoundOn) {
-  for (int active : {1, 0}) {
-    SCOPED_TRACE(active);
-    Match m(active);
-    AudioManager& manager = m.manager();
-    ASSERT_EQ(manager.TickClip, CountdownTickClip());
-    ASSERT_EQ(manager.GoClip, CountdownGoClip());
-    for (int i = 0; i < 3; ++i) manager.PlayCue(manager.TickClip);
-    manager.PlayCue(manager.GoClip);
-    if (active == 1) {
-      const std::vector<std::string> want = {"countdown_tick", "countdown_tick", "countdown_tick",
-                                             "countdown_go"};
-      EXPECT_EQ(m.Played(), want);
-      EXPECT_FALSE(m.music().isPlaying()) << "a cue is not the music";
-    } else {
-      EXPECT_TRUE(m.Played().empty());
-    }
+    EXPECT_EQ(music.playCount(), 1);
   }
 }
 

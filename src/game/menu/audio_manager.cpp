@@ -31,10 +31,6 @@ void AudioManager::PlayCue(std::shared_ptr<const AudioClip> clip) {
   cues->Play();
 }
 
-void AudioManager::DumpFields(FieldWriter& out) const {
-  DumpFieldTable(*this, out);
-  out.Field("TickClip", TickClip ? TickClip->name : std::string());
-  out.Field("GoClip", GoClip ? GoClip->name : std::string());
-}
+void AudioManager::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

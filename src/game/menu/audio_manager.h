@@ -26,11 +26,6 @@ class AudioManager : public Component {
 
   Ref<AudioSource> Music;  // found on this object before the first frame
   Ref<AudioSource> Cues;   // authored; one-shots do not interrupt the music
-  // Authored cues of the start countdown, for PlayCue: a tick for each
-  // number and a brighter sound for the release. Dumped by name, outside
-  // the field table, which holds references only.
-  std::shared_ptr<const AudioClip> TickClip;
-  std::shared_ptr<const AudioClip> GoClip;
 
   template <class V>
   void Fields(V& v) {
