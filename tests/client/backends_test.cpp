@@ -2,13 +2,16 @@
 // driver, so no sound card is needed), rumble choices, opening addresses and
 // the screenshot path check.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -134,6 +137,60 @@ TEST_F(Audio, ClipsAreReadiedBeforeTheFirstFrame) {
   EXPECT_EQ(audio.convertedClips(), 1u);
   EXPECT_TRUE(music.isPlaying());
   engine.SetAudio(nullptr);
+}
+
+// What SDL_mixer hands the device, caught after mixing: a looping source of
+// a level tone turns from its end to its start without one silent frame.
+TEST_F(Audio, ALoopTurnsWithoutAGap) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerAudio audio;
+  ASSERT_TRUE(audio.Open());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (format != AUDIO_S16SYS) GTEST_SKIP() << "the device took another sample format";
+  struct Heard {
+    std::mutex m;
+    std::vector<int16_t> frames;  // first channel
+    int channels;
+  } heard;
+  heard.channels = channels;
+  Mix_SetPostMix(
+      [](void* user, Uint8* stream, int len) {
+        auto* h = static_cast<Heard*>(user);
+        const auto* s = reinterpret_cast<const int16_t*>(stream);
+        std::lock_guard<std::mutex> lock(h->m);
+        for (int i = 0; i + h->channels <= len / 2; i += h->channels) h->frames.push_back(s[i]);
+      },
+      &heard);
+  engine.SetAudio(&audio);
+  AudioSource& loop = Source("Loop");
+  auto level = std::make_shared<AudioClip>();
+  level->name = "level";
+  level->sampleRate = 22050;
+  level->samples.assign(441, 0.5f);  // 20 ms
+  loop.clip = level;
+  loop.loop = true;
+  loop.Play();
+  const size_t span = static_cast<size_t>(rate) / 5;  // ten turns of the loop
+  auto heardEnough = [&] {
+    std::lock_guard<std::mutex> lock(heard.m);
+    auto first = std::find_if(heard.frames.begin(), heard.frames.end(),
+                              [](int16_t v) { return v != 0; });
+    return first != heard.frames.end() &&
+           static_cast<size_t>(heard.frames.end() - first) > span;
+  };
+  for (int waited = 0; !heardEnough() && waited < 500; ++waited) SDL_Delay(10);
+  Mix_SetPostMix(nullptr, nullptr);
+  loop.Stop();
+  engine.SetAudio(nullptr);
+  ASSERT_TRUE(heardEnough());
+  auto first = std::find_if(heard.frames.begin(), heard.frames.end(),
+                            [](int16_t v) { return v != 0; });
+  for (size_t k = 0; k < span; ++k) {
+    const int v = first[static_cast<std::ptrdiff_t>(k)];
+    ASSERT_NEAR(v, 16384, 400) << "frame " << k << " after the loop began";
+  }
 }
 
 // A loop of whole sine periods, converted to each device rate: every frame,
