@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "client/gamepads.h"
 #include "client/mixer_audio.h"
 #include "client/pad_haptics.h"
@@ -293,7 +295,9 @@ TEST(UrlOpener, OpensOnlyWebAddressesWithoutAShell) {
 }
 
 TEST(ScreenshotPath, IsCheckedBeforeTheRunAndLeavesNoFile) {
-  auto dir = std::filesystem::temp_directory_path() / "hl_client_shot_check";
+  // The process id keeps two test runs on one machine out of each other's files.
+  auto dir = std::filesystem::temp_directory_path() /
+             ("hl_client_shot_check_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::string fresh = (dir / "new.png").string();
