@@ -97,7 +97,7 @@ std::vector<float> MixerAudio::Resample(const std::vector<float>& in, int from, 
   // m output samples span exactly the n input samples, so a loop keeps its
   // length in whole samples; its pitch moves by less than one part in m.
   const double step = static_cast<double>(n) / static_cast<double>(m);
-  auto at = [&](size_t i) { return in[i < n ? i : i - n]; };
+  auto at = [&](size_t i) { return in[i < n ? i : i % n]; };
   std::vector<float> out(m);
   for (size_t j = 0; j < m; ++j) {
     const double x = static_cast<double>(j) * step;

@@ -120,6 +120,15 @@ TEST(AudioConvert, ResamplesMonoFloatToTheDeviceFormat) {
   const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
   EXPECT_NEAR(s[2000], 0.5 * 32767, 400);
   EXPECT_TRUE(MixerAudio::Convert(AudioClip{}, 44100, 2, AUDIO_S16SYS).empty());
+  // Clips shorter than the resampler's four neighbours repeat their few samples.
+  for (size_t n : {1u, 2u, 3u}) {
+    AudioClip tiny;
+    tiny.sampleRate = 22050;
+    tiny.samples.assign(n, 0.25f);
+    std::vector<float> out = MixerAudio::Resample(tiny.samples, 22050, 48000);
+    ASSERT_FALSE(out.empty()) << n;
+    for (float s : out) EXPECT_NEAR(s, 0.25f, 1e-6f) << n;
+  }
 }
 
 // A source's clip is converted before its first frame, while the scene
