@@ -187,7 +187,8 @@ std::shared_ptr<const AudioClip> CountdownGo() {
       return gain * filter.LowPass(raw) * env.Next();
     });
   }
-  Finish(mix.samples(), kSoundRate, false, kCuePeak);
+  // Its held square is dense: a lower peak keeps it as loud as the others.
+  Finish(mix.samples(), kSoundRate, false, 0.7f * kCuePeak);
   return MakeClip("countdown_go", kSoundRate, std::move(mix.samples()));
 }
 
