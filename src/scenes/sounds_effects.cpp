@@ -2,6 +2,7 @@
 // fanfare over a boom), the hook's throw (a whoosh under a rattling chain),
 // its catch (a thud and a clank) and the start countdown (a wood-block tick
 // and a bright rising "go").
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>

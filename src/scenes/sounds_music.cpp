@@ -3,6 +3,7 @@
 // 75 bpm, eight bars of pad, an electric piano's broken chords, a bell tune
 // and a round bass, no drums. Both are mixed into wrapping buffers, so what
 // rings past the last bar sounds at the start and the loop has no seam.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
