@@ -1,6 +1,7 @@
 #include "engine/audio.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/engine.h"
 
@@ -10,8 +11,12 @@ static std::string ClipName(const AudioSource& s) { return s.clip ? s.clip->name
 
 void RecordingAudio::Play(AudioSource& source) {
   events.push_back({"play", ClipName(source), source.volume()});
-  if (std::find(playing_.begin(), playing_.end(), &source) == playing_.end())
-    playing_.push_back(&source);
+  Forget(source);
+  const double now = source.engine().time.realTime;
+  const double until = source.loop || !source.clip
+                           ? std::numeric_limits<double>::infinity()
+                           : now + source.clip->length();
+  playing_.push_back({&source, until});
 }
 void RecordingAudio::Stop(AudioSource& source) {
   events.push_back({"stop", ClipName(source), source.volume()});
@@ -21,10 +26,14 @@ void RecordingAudio::SetVolume(AudioSource& source, float volume) {
   events.push_back({"volume", ClipName(source), volume});
 }
 bool RecordingAudio::IsPlaying(const AudioSource& source) const {
-  return std::find(playing_.begin(), playing_.end(), &source) != playing_.end();
+  for (const Playing& p : playing_)
+    if (p.source == &source) return source.engine().time.realTime < p.until;
+  return false;
 }
 void RecordingAudio::Forget(AudioSource& source) {
-  playing_.erase(std::remove(playing_.begin(), playing_.end(), &source), playing_.end());
+  playing_.erase(std::remove_if(playing_.begin(), playing_.end(),
+                                [&](const Playing& p) { return p.source == &source; }),
+                 playing_.end());
 }
 
 void AudioSource::OnStart() {

@@ -33,7 +33,9 @@ class AudioBackend {
   virtual void Prepare(AudioSource& source) {}
 };
 
-// Headless backend: remembers what was asked of it.
+// Headless backend: remembers what was asked of it. A one-shot counts as
+// playing for its clip's length of the engine's real time (a pause does not
+// stop sound), a loop until it is stopped.
 class RecordingAudio : public AudioBackend {
  public:
   struct Event {
@@ -49,7 +51,11 @@ class RecordingAudio : public AudioBackend {
   std::vector<Event> events;
 
  private:
-  std::vector<const AudioSource*> playing_;
+  struct Playing {
+    const AudioSource* source;
+    double until;  // real time at which a one-shot ends; infinity for a loop
+  };
+  std::vector<Playing> playing_;
 };
 
 class AudioSource : public Component {
