@@ -53,6 +53,7 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
       SqlitePrefStore::Open(*dir / SqlitePrefStore::kFileName);
   if (!prefs) return Error{prefs.error()};
   s->prefs_ = std::move(*prefs);
+  s->dataDir_ = *dir;
   if (!options.dumpFile.empty()) {
     Result<DumpFile> dump = DumpFile::Open(options.dumpFile);
     if (!dump) return Error{dump.error()};
@@ -64,6 +65,7 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
 void Session::Start(Engine& engine) {
   engine.settings = settings_;
   engine.SetPrefs(prefs_.get());
+  engine.dataDir = dataDir_;
   for (const PrefAssignment& a : options_.prefs) StorePref(*prefs_, a);
   engine.logSink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   ui::Install(engine);

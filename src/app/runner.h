@@ -4,6 +4,7 @@
 // frame, then the same before- and after-frame steps feed the input script
 // and write the dumps.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@ class Session {
   AppOptions options_;
   Settings settings_;  // assets/settings.json with the flags' overrides
   std::unique_ptr<SqlitePrefStore> prefs_;
+  std::filesystem::path dataDir_;
   std::optional<InputScript> input_;
   std::optional<DumpFile> dump_;
   size_t nextMark_ = 0;

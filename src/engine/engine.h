@@ -21,6 +21,7 @@
 // ends a pause. time.realTime counts every frame, paused or not.
 // Rendering is the client's business, after Frame returns.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,6 +139,9 @@ class Engine {
   // Stored preferences; an in-memory store until the app binds a persistent one.
   PrefStore& prefs() { return *prefs_; }
   void SetPrefs(PrefStore* p);
+  // The data folder (the owned skins' file lives there); empty until the app
+  // sets it, and then nothing the game keeps in files outlives the run.
+  std::filesystem::path dataDir;
 
   // The game says a run is over (a match has ended), with an optional line
   // that sums it up; headless runs with --until-finished stop there and

@@ -71,6 +71,17 @@ TEST_F(UiTest, ToggleGroupKeepsOneOnAndRunsActions) {
   b.Press();  // pressing the one that is on keeps it on
   EXPECT_TRUE(b.isOn());
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+  // A group that allows switching off: the press on the one that is on
+  // leaves none on, and the next press still excludes the others.
+  group.allowSwitchOff = true;
+  b.Press();
+  EXPECT_FALSE(a.isOn());
+  EXPECT_FALSE(b.isOn());
+  a.Press();
+  b.Press();
+  EXPECT_FALSE(a.isOn());
+  EXPECT_TRUE(b.isOn());
 }
 
 TEST_F(UiTest, SliderFollowsThePointerAndClamps) {

@@ -1,0 +1,134 @@
+#include "game/menu/menu_controller.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/haptics.h"
+#include "engine/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+#include "game/menu/pref_keys.h"
+#include "game/menu/toggle_setting_controller.h"
+#include "game/services/format.h"
+#include "game/services/object_ref.h"
+
+namespace hl {
+
+namespace {
+
+constexpr std::string_view kDefaultName = "Name";
+constexpr std::string_view kCommunityUrlSetting = "communityUrl";
+
+// Moves `count` by `step` within 0..slots and shows the first `count` slots.
+void StepBots(int step, int& count, std::vector<Ref<GameObject>>& slots) {
+  const int most = static_cast<int>(slots.size());
+  if ((step > 0 && count < most) || (step < 0 && count != 0)) count += step;
+  // Steps other than +1 and -1 still keep the count between 0 and the slots.
+  count = std::clamp(count, 0, most);
+  for (int i = 0; i < most; ++i)
+    if (GameObject* slot = slots[static_cast<size_t>(i)].get()) slot->SetActive(i < count);
+}
+
+}  // namespace
+
+bool TextInputFocused(const Scene& scene) {
+  for (Component* c : scene.components())
+    if (auto* f = dynamic_cast<InputField*>(c); f && f->focused() && f->isActiveAndEnabled())
+      return true;
+  return false;
+}
+
+void MenuController::OnStart() {
+  UpdateGold();
+  PrefStore& prefs = engine().prefs();
+  if (InputField* name = Name.get()) name->SetText(prefs.GetString(pref::kName, kDefaultName));
+  if (Button* play = PlayGameBots.get()) play->AddListener([this] { PlayGame(); });
+  prefs.SetInt(pref::kBlueTeamCount, 0);
+  prefs.SetInt(pref::kRedTeamCount, 0);
+  if (Image* image = MyltiplayerImage.get()) {
+    Ref<Image> target(image);
+    engine()
+        .tweens
+        .To(
+            *image, [target] { return target ? target->alpha() : 0.0f; },
+            [target](float a) {
+              if (target) target->SetAlpha(a);
+            },
+            kPulseAlpha, kPulseSeconds)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Yoyo);
+  }
+}
+
+void MenuController::OnFrame() {
+  PrefStore& prefs = engine().prefs();
+  if (InputField* name = Name.get()) prefs.SetString(pref::kName, name->text());
+  if (Text* label = NameTeam.get()) label->text = prefs.GetString(pref::kName, kDefaultName);
+  if (engine().input.GetKeyDown(Key::M) && !TextInputFocused(engine().scene())) {
+    prefs.SetFloat(pref::kGold, kCheatGold);
+    UpdateGold();
+  }
+}
+
+void MenuController::UpdateGold() {
+  Gold = engine().prefs().GetFloat(pref::kGold, 0);
+  const std::string shown = FloatText(Gold);
+  for (auto& label : GoldText)
+    if (Text* t = label.get()) t->text = shown;
+}
+
+void MenuController::AddAndDeletRedBots(int step) {
+  StepBots(step, RedBotsCount, RedBots);
+  engine().prefs().SetInt(pref::kRedTeamCount, RedBotsCount);
+}
+
+void MenuController::AddAndDeletBlueBots(int step) {
+  StepBots(step, BlueBotsCount, BlueBots);
+  engine().prefs().SetInt(pref::kBlueTeamCount, BlueBotsCount);
+}
+
+void MenuController::PlayGame() {
+  ToggleSettingController* options = SettingControllerToggle.get();
+  if (options && options->StartSettinGame()) {
+    engine().LoadScene(kMatchScene);
+    return;
+  }
+  GameObject* container = ContainerSetting.get();
+  if (!container) return;
+  Ref<GameObject> target(container);
+  Engine& e = engine();
+  e.tweens.ScaleUniform(container->transform(), kRefuseScale, kRefuseSeconds)
+      .OnComplete([&e, target] {
+        if (GameObject* c = target.get())
+          e.tweens.ScaleUniform(c->transform(), kRestScale, kRefuseSeconds);
+      });
+}
+
+void MenuController::VkGroup() {
+  const std::string url = engine().settings.Get(kCommunityUrlSetting);
+  if (url.empty()) {
+    engine().Log("no community page is set; give one with --setting communityUrl=https://...");
+    return;
+  }
+  if (!engine().urls().Open(url))
+    engine().Log("cannot open the community page '" + url + "' (only http and https addresses)");
+}
+
+void MenuController::DumpFields(FieldWriter& out) const {
+  out.Object("PlayGameBots", ObjectOf(PlayGameBots));
+  out.Object("SettingControllerToggle", ObjectOf(SettingControllerToggle));
+  out.Object("MyltiplayerImage", ObjectOf(MyltiplayerImage));
+  out.Field("RedBotsCount", RedBotsCount);
+  out.Field("RedBots", ObjectNames(RedBots));
+  out.Field("BlueBotsCount", BlueBotsCount);
+  out.Field("BlueBots", ObjectNames(BlueBots));
+  out.Object("Name", ObjectOf(Name));
+  out.Object("NameTeam", ObjectOf(NameTeam));
+  out.Field("Gold", Gold);
+  out.Field("GoldText", ObjectNames(GoldText));
+  out.Object("ContainerSetting", ObjectOf(ContainerSetting));
+}
+
+}  // namespace hl

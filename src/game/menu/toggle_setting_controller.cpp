@@ -1,0 +1,23 @@
+#include "game/menu/toggle_setting_controller.h"
+
+#include "engine/ui/toggle.h"
+#include "game/menu/toggle_script.h"
+#include "game/services/object_ref.h"
+
+namespace hl {
+
+bool ToggleSettingController::StartSettinGame() {
+  for (auto& ref : AllToggles) {
+    Toggle* t = ref.get();
+    if (!t || !t->isOn()) continue;
+    if (auto* option = t->GetComponent<ToggleScript>()) option->ChecGame();
+    return true;
+  }
+  return false;
+}
+
+void ToggleSettingController::DumpFields(FieldWriter& out) const {
+  out.Field("AllToggles", ObjectNames(AllToggles));
+}
+
+}  // namespace hl

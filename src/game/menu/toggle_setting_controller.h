@@ -1,0 +1,25 @@
+#pragma once
+// The match options of the menu: toggles examined in order, each carrying a
+// ToggleScript on its object; the first that is on is stored when Play is
+// pressed.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace hl {
+
+class Toggle;
+
+class ToggleSettingController : public Component {
+ public:
+  HL_COMPONENT(ToggleSettingController)
+  void DumpFields(FieldWriter& out) const override;
+
+  // True when an option was on; its values are then stored.
+  bool StartSettinGame();
+
+  std::vector<Ref<Toggle>> AllToggles;
+};
+
+}  // namespace hl

@@ -1,0 +1,57 @@
+#pragma once
+// The shop screen builder, a scene singleton of the menu: builds one button
+// per skin of each kind from the catalogues and the ownership record, keeps
+// the record up to date from the buttons and saves it (also on the E key).
+// A skin in the record beyond its catalogue gets no button and is kept in
+// the file as it is; saving walks the buttons, not the record.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/result.h"
+#include "game/services/singleton.h"
+#include "game/shop/list_model_button.h"
+#include "game/shop/skin_catalogue.h"
+
+namespace hl {
+
+class ButtonCheinScript;
+class ButtonHookScript;
+class JsonBuilder;
+class RectTransform;
+class Text;
+
+class ControllerSpawnLevels : public Singleton<ControllerSpawnLevels> {
+ public:
+  HL_COMPONENT(ControllerSpawnLevels)
+  void OnStart() override;
+  void OnFrame() override;
+  void DumpFields(FieldWriter& out) const override;
+
+  void SetData(std::shared_ptr<ListModelButton> record);
+  void SpawnAllButtonHook();
+  void SpawnAllButtonChein();
+  // Saves, then every button shows its state; the save's failure is returned.
+  Result<void> ChecActiveButton();
+  Result<void> Save();
+  // Every button shows its state again, without saving.
+  void RefreshButtons();
+  // Says a problem on the shop screen and in one stderr line.
+  void Report(const std::string& line);
+
+  Ref<RectTransform> ContainerSpawnHook;
+  Ref<RectTransform> ContainerSpawnChein;
+  Template ButtonSpawnHook;
+  Template ButtonSpawnChein;
+  std::shared_ptr<ListModelButton> Data;
+  std::vector<ScribleContainerButtonUpdate> ScribleHook;
+  std::vector<ScribleContainerButtonUpdate1> ScribleChein;
+  Ref<JsonBuilder> Json;
+  bool AllButtonSpawn = false;
+  std::vector<Ref<ButtonHookScript>> AllButtonHook;
+  std::vector<Ref<ButtonCheinScript>> AllButtonChein;
+  Ref<Text> ShopMessage;  // where a failed save is said; may be empty
+};
+
+}  // namespace hl

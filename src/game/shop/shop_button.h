@@ -1,0 +1,67 @@
+#pragma once
+// One skin's button in the shop: icon, name and price, bought when pressed
+// with enough gold and equipped when owned. The hook-skin and chain-skin
+// buttons differ only in the stored key that holds the equipped skin.
+//
+// Both kinds charge their price: a purchase takes the gold, owns and equips
+// the skin, saves the ownership record and refreshes the gold labels. A
+// purchase whose record cannot be saved takes no gold and is put back.
+// Relies on the scene singletons ControllerSpawnLevels and MenuController.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace hl {
+
+class Button;
+class Image;
+class Text;
+
+class ShopButton : public Component {
+ public:
+  void OnStart() override;
+  void DumpFields(FieldWriter& out) const override;
+
+  void InfoButton(const std::string& icon, int cost, int ownership, const std::string& name,
+                  int number);
+  void ActiveButton();
+  void Buy();
+  int GetActive() const { return Active; }
+  bool Equipped() const;
+
+  int Number = 0;  // the skin's catalogue Number; stored when equipped
+  int Active = 0;  // 1: owned; anything else: not owned
+  int Cost = 0;    // price in gold
+  Ref<Image> Icon;
+  Ref<Text> CostText;
+  Ref<Text> Name;
+  Ref<Button> ButtonClick;
+  Ref<GameObject> ActiveButtonObject;   // the equipped mark
+  std::vector<std::string> SkinButton;  // 0: the owned look, 1: the equipped look
+  Ref<Image> SkinButtonActive;
+
+ protected:
+  // The stored preference naming the equipped skin of this kind.
+  virtual std::string_view EquippedKey() const = 0;
+};
+
+class ButtonHookScript : public ShopButton {
+ public:
+  HL_COMPONENT(ButtonHookScript)
+
+ protected:
+  std::string_view EquippedKey() const override;
+};
+
+class ButtonCheinScript : public ShopButton {
+ public:
+  HL_COMPONENT(ButtonCheinScript)
+
+ protected:
+  std::string_view EquippedKey() const override;
+};
+
+}  // namespace hl
