@@ -83,6 +83,23 @@ bool Chain(float u, float v) {
          Link(u, v, 0.52f, -0.52f, false);
 }
 
+// A rounded frame of the given thickness, for the shop's button looks.
+bool FrameOf(float u, float v, float thick) {
+  auto inside = [](float u, float v, float half, float r) {
+    float du = std::fmax(std::fabs(u) - (half - r), 0.0f);
+    float dv = std::fmax(std::fabs(v) - (half - r), 0.0f);
+    return du * du + dv * dv <= r * r;
+  };
+  return inside(u, v, 0.98f, 0.2f) && !inside(u, v, 0.98f - thick, 0.2f - thick * 0.5f);
+}
+bool Frame(float u, float v) { return FrameOf(u, v, 0.05f); }
+bool FrameBold(float u, float v) { return FrameOf(u, v, 0.12f); }
+// Dashed: a skin not owned yet.
+bool FrameDashed(float u, float v) {
+  float along = std::fabs(u) > std::fabs(v) ? v : u;
+  return FrameOf(u, v, 0.05f) && static_cast<int>(std::floor(along * 8 + 16)) % 2 == 0;
+}
+
 // Distance from (u, v) to the segment a-b: strokes of a given width.
 bool Stroke(float u, float v, float ax, float ay, float bx, float by, float w) {
   float dx = bx - ax, dy = by - ay;
@@ -170,7 +187,8 @@ constexpr Named kShapes[] = {{"circle", Circle}, {"ring", Ring},   {"arrow", Arr
                              {"hook", Hook},     {"chain", Chain},
                              {"digit1", Digit1}, {"digit2", Digit2}, {"digit3", Digit3},
                              {"go", Go},         {"person", Person}, {"bolt", Bolt},
-                             {"drop", Drop},     {"plus", Plus}};
+                             {"drop", Drop},     {"plus", Plus},     {"frame", Frame},
+                             {"frame_bold", FrameBold}, {"frame_dashed", FrameDashed}};
 
 }  // namespace
 
@@ -178,7 +196,8 @@ bool BuiltInSprite(std::string_view name, int size, SpriteBitmap& out) {
   Shape shape = nullptr;
   for (const Named& n : kShapes)
     if (n.name == name) shape = n.shape;
-  if (!shape || size <= 0) return false;
+  if (!shape) return SkinIconSprite(name, size, out);
+  if (size <= 0) return false;
   out.width = out.height = size;
   out.rgba.assign(static_cast<size_t>(size) * size * 4, 255);
   constexpr int kSub = 4;  // 4x4 samples a pixel keep the edges smooth

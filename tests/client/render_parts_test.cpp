@@ -2,7 +2,9 @@
 // particles' derivation, the built-in sprites and the canvas layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "client/canvas_layout.h"
 #include "client/meshes.h"
@@ -180,6 +182,40 @@ TEST(BuiltInSprites, AreDrawnShapesNotBlocks) {
   SpriteBitmap b;
   EXPECT_FALSE(BuiltInSprite("no such sprite", 64, b));
   EXPECT_FALSE(BuiltInSprite("", 64, b));
+}
+
+// The shop's icons are drawn in their skins' own colours: the trident and
+// gold links read gold, the spiked ball and beads red, the claw icy, the
+// emerald beads green, and steel stays grey.
+TEST(BuiltInSprites, SkinIconsCarryTheirSkinsColours) {
+  enum Hue { Grey, Gold, Red, Cyan, Green };
+  const std::pair<const char*, Hue> icons[] = {
+      {"skin_hook_classic", Grey}, {"skin_hook_trident", Gold}, {"skin_hook_spiked", Red},
+      {"skin_hook_frost", Cyan},   {"skin_chain_steel", Grey},  {"skin_chain_gold", Gold},
+      {"skin_chain_red", Red},     {"skin_chain_emerald", Green}};
+  for (const auto& [name, hue] : icons) {
+    SCOPED_TRACE(name);
+    SpriteBitmap b;
+    ASSERT_TRUE(BuiltInSprite(name, 64, b));
+    EXPECT_GT(Coverage(b), 0.05f);
+    EXPECT_LT(Coverage(b), 0.7f);
+    double r = 0, g = 0, bl = 0, w = 0;
+    for (size_t i = 0; i < b.rgba.size(); i += 4) {
+      double a = b.rgba[i + 3] / 255.0;
+      r += b.rgba[i] * a;
+      g += b.rgba[i + 1] * a;
+      bl += b.rgba[i + 2] * a;
+      w += a;
+    }
+    r /= w, g /= w, bl /= w;
+    switch (hue) {
+      case Grey: EXPECT_LT(std::max({r, g, bl}) - std::min({r, g, bl}), 40); break;
+      case Gold: EXPECT_TRUE(r > 200 && g > 140 && bl < 120); break;
+      case Red: EXPECT_TRUE(r > 150 && g < 90 && bl < 90); break;
+      case Cyan: EXPECT_TRUE(bl > 200 && g > 180 && r < 160); break;
+      case Green: EXPECT_TRUE(g > 150 && r < 100); break;
+    }
+  }
 }
 
 TEST(BuiltInSprites, ArrowPointsUp) {

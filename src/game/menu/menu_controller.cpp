@@ -12,7 +12,6 @@
 #include "game/menu/pref_keys.h"
 #include "game/menu/toggle_setting_controller.h"
 #include "game/services/format.h"
-#include "game/services/object_ref.h"
 
 namespace hl {
 
@@ -116,19 +115,6 @@ void MenuController::VkGroup() {
     engine().Log("cannot open the community page '" + url + "' (only http and https addresses)");
 }
 
-void MenuController::DumpFields(FieldWriter& out) const {
-  out.Object("PlayGameBots", ObjectOf(PlayGameBots));
-  out.Object("SettingControllerToggle", ObjectOf(SettingControllerToggle));
-  out.Object("MyltiplayerImage", ObjectOf(MyltiplayerImage));
-  out.Field("RedBotsCount", RedBotsCount);
-  out.Field("RedBots", ObjectNames(RedBots));
-  out.Field("BlueBotsCount", BlueBotsCount);
-  out.Field("BlueBots", ObjectNames(BlueBots));
-  out.Object("Name", ObjectOf(Name));
-  out.Object("NameTeam", ObjectOf(NameTeam));
-  out.Field("Gold", Gold);
-  out.Field("GoldText", ObjectNames(GoldText));
-  out.Object("ContainerSetting", ObjectOf(ContainerSetting));
-}
+void MenuController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

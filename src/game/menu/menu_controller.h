@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/field_table.h"
 #include "game/services/singleton.h"
 
 namespace hl {
@@ -42,6 +43,22 @@ class MenuController : public Singleton<MenuController> {
   float Gold = 0;
   std::vector<Ref<Text>> GoldText;  // every label that shows the balance
   Ref<GameObject> ContainerSetting;  // pulses when Play finds no match option
+
+  template <class V>
+  void Fields(V& v) {
+    v("PlayGameBots", PlayGameBots);
+    v("SettingControllerToggle", SettingControllerToggle);
+    v("MyltiplayerImage", MyltiplayerImage);
+    v("RedBotsCount", RedBotsCount);
+    v("RedBots", RedBots);
+    v("BlueBotsCount", BlueBotsCount);
+    v("BlueBots", BlueBots);
+    v("Name", Name);
+    v("NameTeam", NameTeam);
+    v("Gold", Gold);
+    v("GoldText", GoldText);
+    v("ContainerSetting", ContainerSetting);
+  }
 
   // The M key's balance, a test key kept from the phone build.
   static constexpr float kCheatGold = 100000;

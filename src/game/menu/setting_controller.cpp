@@ -6,7 +6,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/menu/pref_keys.h"
-#include "game/services/object_ref.h"
 
 namespace hl {
 
@@ -55,13 +54,6 @@ void SettingController::ActiveJoystickSave(int i) {
   engine().prefs().SetInt(pref::kJoystickActive, i);
 }
 
-void SettingController::DumpFields(FieldWriter& out) const {
-  out.Object("SoundSlider", ObjectOf(SoundSlider));
-  out.Object("MenuSound", ObjectOf(MenuSound));
-  out.Field("SoundToggle", ObjectNames(SoundToggle));
-  out.Field("JoystickToggle", ObjectNames(JoystickToggle));
-  out.Field("OnOrOffSound", OnOrOffSound);
-  out.Field("ActiveJoystick", ActiveJoystick);
-}
+void SettingController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

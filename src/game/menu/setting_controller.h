@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/field_table.h"
 #include "engine/handle.h"
 
 namespace hl {
@@ -31,6 +32,16 @@ class SettingController : public Component {
   std::vector<Ref<Toggle>> JoystickToggle;  // 0: aim-stick mode, 1: button mode
   int OnOrOffSound = 1;
   int ActiveJoystick = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("SoundSlider", SoundSlider);
+    v("MenuSound", MenuSound);
+    v("SoundToggle", SoundToggle);
+    v("JoystickToggle", JoystickToggle);
+    v("OnOrOffSound", OnOrOffSound);
+    v("ActiveJoystick", ActiveJoystick);
+  }
 
   static constexpr float kDefaultVolume = 0.5f;  // the slider's, before any is stored
 };

@@ -21,11 +21,6 @@ void ToggleScript::ChecGame() {
   }
 }
 
-void ToggleScript::DumpFields(FieldWriter& out) const {
-  out.Field("Time", Time);
-  out.Field("Kill", Kill);
-  out.Field("Timer", Timer);
-  out.Field("KillCount", KillCount);
-}
+void ToggleScript::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

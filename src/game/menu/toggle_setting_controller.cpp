@@ -2,7 +2,6 @@
 
 #include "engine/ui/toggle.h"
 #include "game/menu/toggle_script.h"
-#include "game/services/object_ref.h"
 
 namespace hl {
 
@@ -16,8 +15,6 @@ bool ToggleSettingController::StartSettinGame() {
   return false;
 }
 
-void ToggleSettingController::DumpFields(FieldWriter& out) const {
-  out.Field("AllToggles", ObjectNames(AllToggles));
-}
+void ToggleSettingController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/field_table.h"
 #include "engine/handle.h"
 
 namespace hl {
@@ -20,6 +21,11 @@ class ToggleSettingController : public Component {
   bool StartSettinGame();
 
   std::vector<Ref<Toggle>> AllToggles;
+
+  template <class V>
+  void Fields(V& v) {
+    v("AllToggles", AllToggles);
+  }
 };
 
 }  // namespace hl

@@ -6,7 +6,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/menu/menu_controller.h"
-#include "game/services/object_ref.h"
 #include "game/shop/data_containers.h"
 #include "game/shop/json_builder.h"
 #include "game/shop/shop_button.h"
@@ -25,6 +24,8 @@ void SpawnButtons(Engine& engine, const Template& button, RectTransform* contain
   const size_t count = std::min(catalogue.size(), owned.size());
   for (size_t i = 0; i < count; ++i) {
     GameObject& copy = engine.Instantiate(button, &container->transform());
+    // Each copy gets a name of its own, so a script or a test can press it.
+    copy.name = button.name + std::to_string(i);
     Script* script = copy.GetComponent<Script>();
     if (!script) continue;
     const Entry& e = catalogue[i];
@@ -103,13 +104,6 @@ void ControllerSpawnLevels::Report(const std::string& line) {
   }
 }
 
-void ControllerSpawnLevels::DumpFields(FieldWriter& out) const {
-  out.Object("ContainerSpawnHook", ObjectOf(ContainerSpawnHook));
-  out.Object("ContainerSpawnChein", ObjectOf(ContainerSpawnChein));
-  out.Object("Json", ObjectOf(Json));
-  out.Field("AllButtonSpawn", AllButtonSpawn);
-  out.Field("AllButtonHook", ObjectNames(AllButtonHook));
-  out.Field("AllButtonChein", ObjectNames(AllButtonChein));
-}
+void ControllerSpawnLevels::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

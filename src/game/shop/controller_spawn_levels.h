@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/result.h"
 #include "game/services/singleton.h"
 #include "game/shop/list_model_button.h"
@@ -51,7 +52,20 @@ class ControllerSpawnLevels : public Singleton<ControllerSpawnLevels> {
   bool AllButtonSpawn = false;
   std::vector<Ref<ButtonHookScript>> AllButtonHook;
   std::vector<Ref<ButtonCheinScript>> AllButtonChein;
-  Ref<Text> ShopMessage;  // where a failed save is said; may be empty
+  Ref<Text> ShopMessage;  // where a failed save is said
+
+  template <class V>
+  void Fields(V& v) {
+    v("ContainerSpawnHook", ContainerSpawnHook);
+    v("ContainerSpawnChein", ContainerSpawnChein);
+    v("ButtonSpawnHook", ButtonSpawnHook);
+    v("ButtonSpawnChein", ButtonSpawnChein);
+    v("Json", Json);
+    v("AllButtonSpawn", AllButtonSpawn);
+    v("AllButtonHook", AllButtonHook, kRuntimeField);
+    v("AllButtonChein", AllButtonChein, kRuntimeField);
+    v("ShopMessage", ShopMessage);
+  }
 };
 
 }  // namespace hl

@@ -8,7 +8,6 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/pref_keys.h"
 #include "game/services/format.h"
-#include "game/services/object_ref.h"
 #include "game/shop/controller_spawn_levels.h"
 
 namespace hl {
@@ -96,17 +95,6 @@ void ShopButton::Buy() {
   RefreshGoldLabels();
 }
 
-void ShopButton::DumpFields(FieldWriter& out) const {
-  out.Field("Number", Number);
-  out.Field("Active", Active);
-  out.Field("Cost", Cost);
-  out.Object("Icon", ObjectOf(Icon));
-  out.Object("CostText", ObjectOf(CostText));
-  out.Object("Name", ObjectOf(Name));
-  out.Object("ButtonClick", ObjectOf(ButtonClick));
-  out.Object("ActiveButtonObject", ObjectOf(ActiveButtonObject));
-  out.Field("SkinButton", SkinButton);
-  out.Object("SkinButtonActive", ObjectOf(SkinButtonActive));
-}
+void ShopButton::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

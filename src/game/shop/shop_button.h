@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/field_table.h"
 #include "engine/handle.h"
 
 namespace hl {
@@ -42,6 +43,20 @@ class ShopButton : public Component {
   Ref<GameObject> ActiveButtonObject;   // the equipped mark
   std::vector<std::string> SkinButton;  // 0: the owned look, 1: the equipped look
   Ref<Image> SkinButtonActive;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Number", Number);
+    v("Active", Active);
+    v("Cost", Cost);
+    v("Icon", Icon);
+    v("CostText", CostText);
+    v("Name", Name);
+    v("ButtonClick", ButtonClick);
+    v("ActiveButtonObject", ActiveButtonObject);
+    v("SkinButton", SkinButton);
+    v("SkinButtonActive", SkinButtonActive);
+  }
 
  protected:
   // The stored preference naming the equipped skin of this kind.
