@@ -225,7 +225,12 @@ void BuildMenuScene(Scene& scene) {
   OnPress(b, "BlueAdd", [&menu] { menu.AddAndDeletBlueBots(1); });
   OnPress(b, "BlueRemove", [&menu] { menu.AddAndDeletBlueBots(-1); });
   OnPress(b, "VkGroup", [&menu] { menu.VkGroup(); });
-  OnPress(b, "OpenShop", [shopPanel] { shopPanel->SetActive(true); });
+  // Opening the shop shows what the balance affords now (the M key or a
+  // reward may have changed it since the buttons were last refreshed).
+  OnPress(b, "OpenShop", [shopPanel, &shop] {
+    shopPanel->SetActive(true);
+    shop.RefreshButtons();
+  });
   OnPress(b, "ShopClose", [shopPanel] { shopPanel->SetActive(false); });
   if (settings) {
     OnSwitchOn(b.Get<Toggle>("SoundOn"), [settings] { settings->ActiveSound(1); });
