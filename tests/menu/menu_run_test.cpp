@@ -33,6 +33,14 @@ std::vector<Json> ReadLines(const fs::path& p) {
   return out;
 }
 
+// The first component of this type, on any object.
+const Json* OfType(const Json& dump, const std::string& type) {
+  for (const Json& o : dump["objects"])
+    for (const Json& c : o["components"])
+      if (c["type"] == type) return &c;
+  return nullptr;
+}
+
 const Json* Component(const Json& dump, const std::string& object, const std::string& type) {
   for (const Json& o : dump["objects"])
     if (o["name"] == object)
@@ -127,6 +135,14 @@ TEST_F(MenuRunTest, ANameBotsAndAKillLimitChosenInTheMenuReachTheMatch) {
   EXPECT_EQ(match["prefs"]["GameKill"], 1);
   EXPECT_EQ(match["prefs"]["GameTime"], 0);
   EXPECT_EQ(match["prefs"]["MaxCount"], 20);
+  // The match read them: its controller plays to 20 kills, the player is Ada.
+  const Json* game = OfType(match, "GameController");
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ((*game)["MaxCount"], 20);
+  EXPECT_EQ((*game)["GameKill"], 1);
+  const Json* player = OfType(match, "PlayerController");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ((*player)["Name"], "Ada");
 
   // Back in the menu both team sizes start at 0 again.
   Outcome back = Run({"--scene", "0", "--seconds", "0.1", "--dump", "b.jsonl"});
