@@ -33,21 +33,38 @@ std::filesystem::path JsonBuilder::SpareName() const {
   }
 }
 
-// Writes the first-skin-owned record; false (and a line) when it cannot be.
-bool JsonBuilder::CreateDefault(const std::string& why) {
-  DataContainers* data = DataContainers::Instance();
-  if (data) {
-    DataButtonHook = data->GetDataShopHook();
-    DataButtonChein = data->GetDataShopChein();
-  }
+void JsonBuilder::KeepInMemoryOnly(const std::string& why) {
+  unsavable_ = why;
+  if (!why.empty()) Warn(why + "; owned skins are kept for this run only");
+  LMF = std::make_shared<ListModelButton>(
+      ListModelButton::FirstOwned(DataButtonHook.size(), DataButtonChein.size()));
+}
+
+// Writes the first-skin-owned record; false (after one line) if it cannot.
+bool JsonBuilder::CreateFile(const std::string& context) {
   LMF = std::make_shared<ListModelButton>(
       ListModelButton::FirstOwned(DataButtonHook.size(), DataButtonChein.size()));
   if (Result<void> w = WriteFileAtomic(PathButtonJsonHook, LMF->ToJson()); !w) {
-    unsavable_ = w.error();
-    Warn(why + w.error() + "; owned skins are kept for this run only");
+    KeepInMemoryOnly(context + w.error());
     return false;
   }
   return true;
+}
+
+// A file that is not a record of ours: kept under a spare name, never
+// deleted, and a fresh one takes its place.
+void JsonBuilder::MoveAside(const std::string& fault) {
+  const std::string what = PathButtonJsonHook + " " + fault;
+  const std::filesystem::path spare = SpareName();
+  std::error_code ec;
+  std::filesystem::rename(PathButtonJsonHook, spare, ec);
+  if (ec) {
+    KeepInMemoryOnly(what + " and cannot be moved aside (" + ec.message() + ")");
+    return;
+  }
+  movedAside_ = spare;
+  const std::string moved = what + "; moved it to " + spare.string();
+  if (CreateFile(moved + " but ")) Warn(moved + " and started a fresh one");
 }
 
 void JsonBuilder::LoadData() {
@@ -55,62 +72,32 @@ void JsonBuilder::LoadData() {
   movedAside_.clear();
   const std::filesystem::path dir = engine().dataDir;
   PathButtonJsonHook = (dir / kOwnershipFileName).string();
-  DataContainers* data = DataContainers::Instance();
-  const size_t hookSkins = data ? data->GetDataShopHook().size() : 0;
-  const size_t chainSkins = data ? data->GetDataShopChein().size() : 0;
+  if (DataContainers* data = DataContainers::Instance()) {
+    DataButtonHook = data->GetDataShopHook();
+    DataButtonChein = data->GetDataShopChein();
+  }
 
   if (dir.empty()) {
+    KeepInMemoryOnly("");
     unsavable_ = "there is no data folder to keep owned skins in";
-    LMF = std::make_shared<ListModelButton>(ListModelButton::FirstOwned(hookSkins, chainSkins));
   } else {
     FileRead read = ReadWholeFile(PathButtonJsonHook, kMaxOwnershipBytes);
-    if (read.status == ReadStatus::Missing) {
-      if (CreateDefault("")) read = ReadWholeFile(PathButtonJsonHook, kMaxOwnershipBytes);
-    }
+    // Created whole in one write: there is never an empty file to find later.
+    if (read.status == ReadStatus::Missing && CreateFile(""))
+      read = ReadWholeFile(PathButtonJsonHook, kMaxOwnershipBytes);
     if (read.status == ReadStatus::Failed) {
       // Not ours to replace: the default record serves this run.
-      unsavable_ = read.error;
-      Warn(read.error + "; owned skins are kept for this run only");
-      LMF = std::make_shared<ListModelButton>(ListModelButton::FirstOwned(hookSkins, chainSkins));
+      KeepInMemoryOnly(read.error);
     } else if (read.status == ReadStatus::Ok) {
       Result<ListModelButton> parsed = ListModelButton::FromJson(read.text);
-      if (parsed) {
-        LMF = std::make_shared<ListModelButton>(std::move(*parsed));
-      } else {
-        const std::filesystem::path spare = SpareName();
-        std::error_code ec;
-        std::filesystem::rename(PathButtonJsonHook, spare, ec);
-        if (ec) {
-          unsavable_ = PathButtonJsonHook + " " + parsed.error() + " and cannot be moved aside (" +
-                       ec.message() + ")";
-          Warn(unsavable_ + "; owned skins are kept for this run only");
-          LMF = std::make_shared<ListModelButton>(
-              ListModelButton::FirstOwned(hookSkins, chainSkins));
-        } else {
-          movedAside_ = spare;
-          if (CreateDefault(PathButtonJsonHook + " " + parsed.error() + "; moved it to " +
-                            spare.string() + " but "))
-            Warn(PathButtonJsonHook + " " + parsed.error() + "; moved it to " + spare.string() +
-                 " and started a fresh one");
-        }
-      }
-    } else if (!LMF) {
-      LMF = std::make_shared<ListModelButton>(ListModelButton::FirstOwned(hookSkins, chainSkins));
+      if (parsed) LMF = std::make_shared<ListModelButton>(std::move(*parsed));
+      else MoveAside(parsed.error());
     }
   }
   // Skins added to a catalogue later are offered as not owned; the file
   // learns of them at the next save.
-  LMF->CoverCatalogues(hookSkins, chainSkins);
+  LMF->CoverCatalogues(DataButtonHook.size(), DataButtonChein.size());
   if (ControllerSpawnLevels* shop = ControllerSpawnLevels::Instance()) shop->SetData(LMF);
-}
-
-Result<ListModelButton> JsonBuilder::LoadButtonData() {
-  FileRead read = ReadWholeFile(PathButtonJsonHook, kMaxOwnershipBytes);
-  if (read.status == ReadStatus::Missing) return Error{PathButtonJsonHook + " does not exist"};
-  if (read.status == ReadStatus::Failed) return Error{read.error};
-  Result<ListModelButton> r = ListModelButton::FromJson(read.text);
-  if (!r) return Error{PathButtonJsonHook + " " + r.error()};
-  return r;
 }
 
 Result<void> JsonBuilder::SetSaveButton(const ListModelButton& record) {

@@ -31,7 +31,6 @@ class JsonBuilder : public Singleton<JsonBuilder> {
   void DumpFields(FieldWriter& out) const override;
 
   void LoadData();
-  Result<ListModelButton> LoadButtonData();
   // Writes the record whole; fails, naming the reason, when the record cannot
   // be kept (the file could not be read at load, or the write failed).
   Result<void> SetSaveButton(const ListModelButton& record);
@@ -48,7 +47,10 @@ class JsonBuilder : public Singleton<JsonBuilder> {
 
  private:
   void Warn(const std::string& line);
-  bool CreateDefault(const std::string& why);
+  // `why` (when not empty) is said once; saving then fails with it.
+  void KeepInMemoryOnly(const std::string& why);
+  bool CreateFile(const std::string& context);
+  void MoveAside(const std::string& fault);
   std::filesystem::path SpareName() const;
 
   std::string unsavable_;
