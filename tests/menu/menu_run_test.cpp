@@ -143,6 +143,11 @@ TEST_F(MenuRunTest, ANameBotsAndAKillLimitChosenInTheMenuReachTheMatch) {
   const Json* player = OfType(match, "PlayerController");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ((*player)["Name"], "Ada");
+  std::vector<std::string> bots;
+  for (const Json& o : match["objects"])
+    for (const Json& c : o["components"])
+      if (c["type"] == "AiController" && o["active"].get<bool>()) bots.push_back(o["name"]);
+  EXPECT_EQ(bots, (std::vector<std::string>{"RedBot0", "RedBot1", "BlueBot0", "BlueBot1", "BlueBot2"}));
 
   // Back in the menu both team sizes start at 0 again.
   Outcome back = Run({"--scene", "0", "--seconds", "0.1", "--dump", "b.jsonl"});
@@ -186,11 +191,26 @@ TEST_F(MenuRunTest, ABoughtSkinSurvivesARestartAndIsWhatTheNextMatchUses) {
   ASSERT_NE(spiked, nullptr);
   EXPECT_EQ((*spiked)["Active"], 1);
 
-  Outcome match = Run({"--scene", "1", "--seconds", "0.1", "--dump", "match.jsonl"});
+  // The next match draws them: the player's first throw, in button mode.
+  Script("throw.txt", "8.0 click ButtonHook\n");
+  Outcome match = Run({"--scene", "1", "--set-pref", "JoystickActive=0", "--input", "throw.txt",
+                       "--seconds", "8.3", "--dump", "match.jsonl", "--dump-at", "8.2"});
   ASSERT_EQ(match.code, 0) << match.err;
   const Json m = ReadLines(dir / "match.jsonl").at(0);
   EXPECT_EQ(m["prefs"]["NumberHook"], 2);
   EXPECT_EQ(m["prefs"]["NumberChein"], 1);
+  const Json* head = OfType(m, "Hook");
+  ASSERT_NE(head, nullptr) << "the player's hook is out";
+  EXPECT_EQ((*head)["ownerTrans"], "Player");
+  std::vector<std::string> headLooks, chainLooks;
+  for (const Json& o : m["objects"]) {
+    if (!o["active"].get<bool>()) continue;
+    if (o["parent"] == "Hook") headLooks.push_back(o["name"]);
+    if (o["parent"] == "HookNode") chainLooks.push_back(o["name"]);
+  }
+  EXPECT_EQ(headLooks, std::vector<std::string>{"HookSpikedBall"});
+  ASSERT_FALSE(chainLooks.empty());
+  for (const std::string& look : chainLooks) EXPECT_EQ(look, "ChainGold");
 }
 
 TEST_F(MenuRunTest, ASecondStartDoesNotRewriteAnUnchangedOwnershipFile) {
