@@ -36,6 +36,7 @@ TEST_F(OwnershipFileTest, FirstStartCreatesItAndLaterStartsReadItWithoutWriting)
   EXPECT_EQ(Shop().AllButtonHook.size(), 4u);
   EXPECT_EQ(Shop().AllButtonChein.size(), 4u);
   EXPECT_EQ(Shop().Data, Json().LMF) << "the record is shared with the shop";
+  EXPECT_EQ(JsonBuilder::Instance(), nullptr) << "its own creation step: never registered";
 
   const ino_t first = Inode(OwnershipFile());
   engine.LoadScene(0);
