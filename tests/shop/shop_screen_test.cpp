@@ -2,6 +2,7 @@
 // the record, buying with the gold balance, equipping, and remembering.
 #include <gtest/gtest.h>
 
+#include "engine/assets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "fixtures/menu_fixture.h"
@@ -158,6 +159,30 @@ TEST_F(ShopScreenTest, APurchaseThatCannotBeSavedTakesNothing) {
   EXPECT_NE(Label("ShopMessage").find("Not bought: Gold Links"), std::string::npos);
   fs::remove(dir);
   fs::create_directory(dir);
+}
+
+// Ownership goes by place in the catalogue, the equipped skin by Number.
+TEST_F(ShopScreenTest, ASkinIsOwnedByItsPlaceAndEquippedByItsNumber) {
+  const fs::path copy = dir / "assets";
+  fs::copy(assets::Root(), copy, fs::copy_options::recursive);
+  Result<nlohmann::json> hooks = assets::LoadJson("shop/hook_skins.json");
+  ASSERT_TRUE(hooks);
+  auto& skins = (*hooks)["skins"];
+  for (size_t i = 0; i < skins.size(); ++i) skins[i]["Number"] = static_cast<int>(skins.size() - 1 - i);
+  std::ofstream(copy / "shop" / "hook_skins.json") << hooks->dump();
+  assets::SetRoot(copy);
+  Start();
+  assets::SetRoot({});
+  OpenShop();
+  ShopButton& first = Skin("HookSkin0");
+  EXPECT_EQ(first.Number, 3);
+  EXPECT_EQ(first.GetActive(), 1);
+  EXPECT_FALSE(first.Equipped()) << "nothing stored yet reads 0, another skin's number";
+  EXPECT_EQ(first.CostText->text, "Free");
+  Click("HookSkin0");
+  EXPECT_EQ(engine.prefs().GetInt(pref::kNumberHook, 0), 3);
+  EXPECT_TRUE(first.Equipped());
+  EXPECT_EQ(Owned(true), (std::vector<int>{1, 0, 0, 0}));
 }
 
 TEST(ShopBeforeItsButtons, SavingWritesNothing) {
