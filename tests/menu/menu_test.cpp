@@ -6,7 +6,9 @@
 
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -230,6 +232,50 @@ TEST_F(MenuTest, MyltiplayerImagePulsesBetweenItsAlphaAndFourTenths) {
   }
   EXPECT_NEAR(low, MenuController::kPulseAlpha, 0.02f);
   EXPECT_NEAR(high, 1.0f, 0.02f);
+}
+
+// Every authored control answers a tap on its middle (nothing covers it),
+// and while the shop is open it covers the menu.
+TEST_F(MenuTest, EveryControlCanBeTappedAndTheShopCoversTheMenu) {
+  Start();
+  auto tap = [&](const char* name) {
+    Vec2 at = Get<RectTransform>(name).rect().center();
+    engine.input.SetPointer(at);
+    engine.input.SetPointerHeld(true);
+    Frames(1);
+    engine.input.SetPointerHeld(false);
+    Frames(1);
+  };
+  for (const char* name : {"RedAdd", "RedRemove", "BlueAdd", "BlueRemove", "VkGroup", "OpenShop"}) {
+    SCOPED_TRACE(name);
+    const int before = Get<Button>(name).presses();
+    tap(name);
+    EXPECT_EQ(Get<Button>(name).presses(), before + 1);
+    if (std::string_view(name) == "OpenShop") Click("ShopClose");
+    Frames(1);
+  }
+  for (const char* name : {"Time120", "Time300", "Kill5", "Kill20", "SoundOff", "JoystickButton"}) {
+    SCOPED_TRACE(name);
+    tap(name);
+    EXPECT_TRUE(Get<Toggle>(name).isOn());
+  }
+  Vec2 left = Get<RectTransform>("SoundSlider").rect().min;
+  engine.input.SetPointer({left.x + 1, Get<RectTransform>("SoundSlider").rect().center().y});
+  engine.input.SetPointerHeld(true);
+  Frames(1);
+  engine.input.SetPointerHeld(false);
+  EXPECT_LT(Get<Slider>("SoundSlider").value(), 0.05f);
+
+  tap("OpenShop");
+  ASSERT_TRUE(Object("ShopPanel").activeSelf());
+  const int under = Get<Button>("RedAdd").presses();
+  tap("RedAdd");
+  EXPECT_EQ(Get<Button>("RedAdd").presses(), under) << "the shop lies over the menu";
+  const int skin = Get<Button>("HookSkin0").presses();
+  tap("HookSkin0");
+  EXPECT_EQ(Get<Button>("HookSkin0").presses(), skin + 1);
+  tap("ShopClose");
+  EXPECT_FALSE(Object("ShopPanel").activeSelf());
 }
 
 // A panel whose names do not match what the components need stops the run
