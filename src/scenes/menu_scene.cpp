@@ -3,7 +3,6 @@
 // (assets/shop); this file adds the components, binds their references by
 // name, and wires the authored actions of buttons and toggles. Every name
 // that is missing is reported at once and the run stops with exit 2.
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +28,7 @@
 #include "game/shop/json_builder.h"
 #include "game/shop/shop_button.h"
 #include "scenes/hook_templates.h"
+#include "scenes/menu_music.h"
 #include "scenes/scenes.h"
 #include "scenes/services.h"
 
@@ -57,37 +57,6 @@ constexpr MatchOption kMatchOptions[] = {
 // The shop button's two looks: owned, and worn.
 constexpr const char* kOwnedLook = "frame";
 constexpr const char* kEquippedLook = "frame_bold";
-
-// The menu's music. The game's sound set (scenes/sounds.h, MenuMusicClip)
-// takes this place once it has a menu tune; until then a short loop of
-// plucked arpeggios, made here.
-std::shared_ptr<const AudioClip> MenuMusic() {
-  static const std::shared_ptr<const AudioClip> clip = [] {
-    auto c = std::make_shared<AudioClip>();
-    c->name = "menu-music";
-    constexpr float kStep = 0.25f;  // seconds per note
-    // A minor-key turn, four notes to a chord, two bars each (Hz).
-    constexpr float kChords[4][4] = {{220.0f, 261.6f, 329.6f, 392.0f},
-                                     {174.6f, 220.0f, 261.6f, 349.2f},
-                                     {196.0f, 246.9f, 293.7f, 392.0f},
-                                     {164.8f, 207.7f, 246.9f, 329.6f}};
-    const int perNote = static_cast<int>(kStep * static_cast<float>(c->sampleRate));
-    const float rate = static_cast<float>(c->sampleRate);
-    for (int chord = 0; chord < 4; ++chord)
-      for (int n = 0; n < 8; ++n) {
-        const float f = kChords[chord][n % 4] * (n >= 4 ? 2.0f : 1.0f);
-        const float bass = kChords[chord][0] * 0.5f;
-        for (int i = 0; i < perNote; ++i) {
-          const float t = static_cast<float>(i) / rate;
-          const float pluck = std::exp(-t * 7) * std::sin(6.2831853f * f * t);
-          const float hum = 0.5f * std::sin(6.2831853f * bass * (t + kStep * static_cast<float>(n)));
-          c->samples.push_back(0.28f * pluck + 0.12f * hum);
-        }
-      }
-    return c;
-  }();
-  return clip;
-}
 
 GameObject* FindBelow(GameObject& root, std::string_view name) {
   for (Transform* child : root.transform().children()) {
@@ -185,7 +154,7 @@ void BuildMenuScene(Scene& scene) {
   auto& menu = scene.CreateObject("MenuController").AddComponent<MenuController>();
   GameObject& music = scene.CreateObject("MenuMusic");
   auto& musicSource = music.AddComponent<AudioSource>();
-  musicSource.clip = MenuMusic();
+  musicSource.clip = MenuTune();
   musicSource.loop = true;
 
   if (!LoadCatalogues(engine, data)) return;
