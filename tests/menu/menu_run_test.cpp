@@ -113,6 +113,8 @@ TEST_F(MenuRunTest, ANameBotsAndAKillLimitChosenInTheMenuReachTheMatch) {
                          "0.26 click BlueAdd\n"
                          "0.28 click BlueAdd\n"
                          "0.30 click Kill20\n"
+                         "0.32 click JoystickButton\n"
+                         "0.34 click SoundOff\n"
                          "0.40 click PlayGameBots\n");
   Outcome r = Run({"--scene", "0", "--input", "play.txt", "--seconds", "1", "--dump", "d.jsonl",
                    "--dump-at", "0.35,1"});
@@ -143,6 +145,8 @@ TEST_F(MenuRunTest, ANameBotsAndAKillLimitChosenInTheMenuReachTheMatch) {
   const Json* player = OfType(match, "PlayerController");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ((*player)["Name"], "Ada");
+  EXPECT_EQ((*player)["JoystickActive"], 0) << "button mode, as chosen";
+  EXPECT_EQ(match["prefs"]["SoundActive"], 0);
   std::vector<std::string> bots;
   for (const Json& o : match["objects"])
     for (const Json& c : o["components"])
