@@ -63,8 +63,8 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxByte
     return r;
   }
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-    r.error = "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) +
-              " bytes";
+    r.error =
+        "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
     return r;
   }
   std::string text;
@@ -79,8 +79,8 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxByte
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));
     if (text.size() > maxBytes) {
-      r.error = "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) +
-                " bytes";
+      r.error =
+          "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
       return r;
     }
   }

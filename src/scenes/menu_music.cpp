@@ -25,7 +25,8 @@ std::shared_ptr<const AudioClip> MenuTune() {
         for (int i = 0; i < perNote; ++i) {
           const float t = static_cast<float>(i) / rate;
           const float pluck = std::exp(-t * 7) * std::sin(6.2831853f * f * t);
-          const float hum = 0.5f * std::sin(6.2831853f * bass * (t + kStep * static_cast<float>(n)));
+          const float hum =
+              0.5f * std::sin(6.2831853f * bass * (t + kStep * static_cast<float>(n)));
           c->samples.push_back(0.28f * pluck + 0.12f * hum);
         }
       }

@@ -14,10 +14,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "engine/ui/panel.h"
 #include "engine/ui/toggle.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/setting_controller.h"
@@ -133,9 +133,10 @@ void OnPress(Binder& b, const char* name, std::function<void()> action) {
 // A toggle of a pair calls `apply` with the value it stands for when it
 // comes on; turning off does nothing, its partner coming on says it all.
 void OnSwitchOn(Toggle* t, std::function<void()> apply) {
-  if (t) t->AddListener([apply = std::move(apply)](bool on) {
-    if (on) apply();
-  });
+  if (t)
+    t->AddListener([apply = std::move(apply)](bool on) {
+      if (on) apply();
+    });
 }
 
 }  // namespace

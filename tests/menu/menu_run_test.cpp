@@ -151,7 +151,8 @@ TEST_F(MenuRunTest, ANameBotsAndAKillLimitChosenInTheMenuReachTheMatch) {
   for (const Json& o : match["objects"])
     for (const Json& c : o["components"])
       if (c["type"] == "AiController" && o["active"].get<bool>()) bots.push_back(o["name"]);
-  EXPECT_EQ(bots, (std::vector<std::string>{"RedBot0", "RedBot1", "BlueBot0", "BlueBot1", "BlueBot2"}));
+  EXPECT_EQ(bots,
+            (std::vector<std::string>{"RedBot0", "RedBot1", "BlueBot0", "BlueBot1", "BlueBot2"}));
 
   // Back in the menu both team sizes start at 0 again.
   Outcome back = Run({"--scene", "0", "--seconds", "0.1", "--dump", "b.jsonl"});
@@ -176,8 +177,8 @@ TEST_F(MenuRunTest, ABoughtSkinSurvivesARestartAndIsWhatTheNextMatchUses) {
          "0.10 click OpenShop\n"
          "0.20 click HookSkin2\n"
          "0.30 click ChainSkin1\n");
-  Outcome buy = Run({"--scene", "0", "--set-pref", "Gold=2000", "--input", "buy.txt", "--seconds",
-                     "0.5"});
+  Outcome buy =
+      Run({"--scene", "0", "--set-pref", "Gold=2000", "--input", "buy.txt", "--seconds", "0.5"});
   ASSERT_EQ(buy.code, 0) << buy.err;
   EXPECT_EQ(buy.err.find("warning"), std::string::npos) << buy.err;
 

@@ -9,16 +9,16 @@
 #include "engine/audio.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "fixtures/menu_fixture.h"
-#include "scenes/menu_music.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/pref_keys.h"
 #include "game/menu/setting_controller.h"
 #include "game/menu/toggle_setting_controller.h"
+#include "scenes/menu_music.h"
 
 namespace hl {
 namespace {
@@ -105,7 +105,8 @@ TEST_F(MenuTest, OptionTogglesKeepAtMostOneOnAndPlayStoresTheFirstOn) {
   const std::vector<std::string> order = {"Time120", "Time180", "Time300",
                                           "Kill5",   "Kill10",  "Kill20"};
   ASSERT_EQ(options.AllToggles.size(), order.size());
-  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(options.AllToggles[i]->gameObject().name, order[i]);
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(options.AllToggles[i]->gameObject().name, order[i]);
   auto onCount = [&] {
     return std::count_if(options.AllToggles.begin(), options.AllToggles.end(),
                          [](const Ref<Toggle>& t) { return t->isOn(); });

@@ -115,7 +115,8 @@ TEST(SkinCatalogues, ShippedCataloguesMatchTheSkinsTheMatchDraws) {
   GameObject& head = engine.Instantiate(HookHeadTemplate(), nullptr);
   for (const auto& e : *hooks) {
     bool found = false;
-    for (Transform* child : head.transform().children()) found |= child->gameObject().name == e.GetModel();
+    for (Transform* child : head.transform().children())
+      found |= child->gameObject().name == e.GetModel();
     EXPECT_TRUE(found) << e.GetName() << "'s model " << e.GetModel() << " is not on the hook head";
   }
 }
@@ -159,7 +160,8 @@ struct AtomicFileTest : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   size_t Entries() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
   }
 };
 
@@ -174,7 +176,8 @@ TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
   EXPECT_EQ(r.text, "second");
   struct stat after {};
   ASSERT_EQ(stat(file.c_str(), &after), 0);
-  EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old, not rewritten in place";
+  EXPECT_NE(before.st_ino, after.st_ino)
+      << "a new file renamed over the old, not rewritten in place";
   EXPECT_EQ(after.st_mode & 0777, 0644u);
   EXPECT_EQ(Entries(), 1u);
 }

@@ -168,7 +168,8 @@ TEST_F(ShopScreenTest, ASkinIsOwnedByItsPlaceAndEquippedByItsNumber) {
   Result<nlohmann::json> hooks = assets::LoadJson("shop/hook_skins.json");
   ASSERT_TRUE(hooks);
   auto& skins = (*hooks)["skins"];
-  for (size_t i = 0; i < skins.size(); ++i) skins[i]["Number"] = static_cast<int>(skins.size() - 1 - i);
+  for (size_t i = 0; i < skins.size(); ++i)
+    skins[i]["Number"] = static_cast<int>(skins.size() - 1 - i);
   std::ofstream(copy / "shop" / "hook_skins.json") << hooks->dump();
   assets::SetRoot(copy);
   Start();

@@ -115,6 +115,8 @@ void MenuController::VkGroup() {
     engine().Log("cannot open the community page '" + url + "' (only http and https addresses)");
 }
 
-void MenuController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void MenuController::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

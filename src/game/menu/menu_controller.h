@@ -41,7 +41,7 @@ class MenuController : public Singleton<MenuController> {
   Ref<InputField> Name;
   Ref<Text> NameTeam;
   float Gold = 0;
-  std::vector<Ref<Text>> GoldText;  // every label that shows the balance
+  std::vector<Ref<Text>> GoldText;   // every label that shows the balance
   Ref<GameObject> ContainerSetting;  // pulses when Play finds no match option
 
   template <class V>
@@ -62,11 +62,11 @@ class MenuController : public Singleton<MenuController> {
 
   // The M key's balance, a test key kept from the phone build.
   static constexpr float kCheatGold = 100000;
-  static constexpr float kPulseAlpha = 0.4f;      // MyltiplayerImage's low point
-  static constexpr float kPulseSeconds = 1;       // one way
-  static constexpr float kRefuseScale = 1.7f;     // ContainerSetting's pulse ...
-  static constexpr float kRestScale = 1.5f;       // ... and where it settles
-  static constexpr float kRefuseSeconds = 0.1f;   // each half of that pulse
+  static constexpr float kPulseAlpha = 0.4f;     // MyltiplayerImage's low point
+  static constexpr float kPulseSeconds = 1;      // one way
+  static constexpr float kRefuseScale = 1.7f;    // ContainerSetting's pulse ...
+  static constexpr float kRestScale = 1.5f;      // ... and where it settles
+  static constexpr float kRefuseSeconds = 0.1f;  // each half of that pulse
   static constexpr int kMatchScene = 1;
 };
 

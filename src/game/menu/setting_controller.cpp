@@ -54,6 +54,8 @@ void SettingController::ActiveJoystickSave(int i) {
   engine().prefs().SetInt(pref::kJoystickActive, i);
 }
 
-void SettingController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void SettingController::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

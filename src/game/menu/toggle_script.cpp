@@ -21,6 +21,8 @@ void ToggleScript::ChecGame() {
   }
 }
 
-void ToggleScript::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void ToggleScript::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

@@ -14,10 +14,10 @@ class ToggleScript : public Component {
 
   void ChecGame();
 
-  bool Time = false;   // a time-limit match
-  bool Kill = false;   // a kill-limit match (read only when Time is false)
-  float Timer = 0;     // match length in seconds, for a time limit
-  int KillCount = 0;   // the kill limit
+  bool Time = false;  // a time-limit match
+  bool Kill = false;  // a kill-limit match (read only when Time is false)
+  float Timer = 0;    // match length in seconds, for a time limit
+  int KillCount = 0;  // the kill limit
 
   template <class V>
   void Fields(V& v) {

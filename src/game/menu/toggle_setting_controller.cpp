@@ -15,6 +15,8 @@ bool ToggleSettingController::StartSettinGame() {
   return false;
 }
 
-void ToggleSettingController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void ToggleSettingController::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

@@ -74,7 +74,8 @@ void ControllerSpawnLevels::SpawnAllButtonChein() {
 Result<void> ControllerSpawnLevels::Save() {
   if (!AllButtonSpawn || !Data) return {};
   for (size_t i = 0; i < AllButtonHook.size() && i < Data->ButtonModelsHook.size(); ++i)
-    if (ButtonHookScript* b = AllButtonHook[i].get()) Data->ButtonModelsHook[i].Active = b->GetActive();
+    if (ButtonHookScript* b = AllButtonHook[i].get())
+      Data->ButtonModelsHook[i].Active = b->GetActive();
   for (size_t i = 0; i < AllButtonChein.size() && i < Data->ButtonModelsChein.size(); ++i)
     if (ButtonCheinScript* b = AllButtonChein[i].get())
       Data->ButtonModelsChein[i].Active = b->GetActive();
@@ -104,6 +105,8 @@ void ControllerSpawnLevels::Report(const std::string& line) {
   }
 }
 
-void ControllerSpawnLevels::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void ControllerSpawnLevels::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

@@ -17,7 +17,9 @@ constexpr std::uintmax_t kMaxOwnershipBytes = 1u << 20;
 
 }  // namespace
 
-void JsonBuilder::OnStart() { LoadData(); }
+void JsonBuilder::OnStart() {
+  LoadData();
+}
 
 void JsonBuilder::Warn(const std::string& line) {
   std::fprintf(stderr, "hookline: %s\n", line.c_str());
@@ -90,8 +92,10 @@ void JsonBuilder::LoadData() {
       KeepInMemoryOnly(read.error);
     } else if (read.status == ReadStatus::Ok) {
       Result<ListModelButton> parsed = ListModelButton::FromJson(read.text);
-      if (parsed) LMF = std::make_shared<ListModelButton>(std::move(*parsed));
-      else MoveAside(parsed.error());
+      if (parsed)
+        LMF = std::make_shared<ListModelButton>(std::move(*parsed));
+      else
+        MoveAside(parsed.error());
     }
   }
   // Skins added to a catalogue later are offered as not owned; the file

@@ -1,7 +1,6 @@
 #include "game/shop/list_model_button.h"
 
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace hl {
@@ -74,8 +73,7 @@ Result<ListModelButton> ListModelButton::FromJson(std::string_view text) {
   ListModelButton r;
   Result<std::vector<ModelButtonHook>> hooks = ListFrom<ModelButtonHook>(j, "ButtonModelsHook");
   if (!hooks) return Error{hooks.error()};
-  Result<std::vector<ModelButtonChein>> chains =
-      ListFrom<ModelButtonChein>(j, "ButtonModelsChein");
+  Result<std::vector<ModelButtonChein>> chains = ListFrom<ModelButtonChein>(j, "ButtonModelsChein");
   if (!chains) return Error{chains.error()};
   r.ButtonModelsHook = std::move(*hooks);
   r.ButtonModelsChein = std::move(*chains);

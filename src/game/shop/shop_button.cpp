@@ -22,8 +22,12 @@ void RefreshGoldLabels() {
 
 }  // namespace
 
-std::string_view ButtonHookScript::EquippedKey() const { return pref::kNumberHook; }
-std::string_view ButtonCheinScript::EquippedKey() const { return pref::kNumberChein; }
+std::string_view ButtonHookScript::EquippedKey() const {
+  return pref::kNumberHook;
+}
+std::string_view ButtonCheinScript::EquippedKey() const {
+  return pref::kNumberChein;
+}
 
 void ShopButton::OnStart() {
   if (Button* b = ButtonClick.get()) b->AddListener([this] { Buy(); });
@@ -95,6 +99,8 @@ void ShopButton::Buy() {
   RefreshGoldLabels();
 }
 
-void ShopButton::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void ShopButton::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

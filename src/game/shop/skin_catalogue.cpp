@@ -35,8 +35,8 @@ Result<std::vector<Common>> ParseEntries(const Json& j, std::string_view source,
     const std::string where = file + ": skin " + std::to_string(i);
     if (!e.is_object()) return Error{where + " is not an object"};
     for (const auto& [key, value] : e.items()) {
-      const bool known = key == "Name" || key == "Cost" || key == "IconSprite" ||
-                         key == "Number" || (withModel && key == "Model");
+      const bool known = key == "Name" || key == "Cost" || key == "IconSprite" || key == "Number" ||
+                         (withModel && key == "Model");
       if (!known) return Error{where + ": unknown member \"" + key + "\""};
     }
     Common c;
@@ -89,7 +89,8 @@ Result<std::vector<ScribleContainerButtonUpdate1>> ParseChainCatalogue(const Jso
   Result<std::vector<Common>> entries = ParseEntries(j, source, skinCount, false);
   if (!entries) return Error{entries.error()};
   std::vector<ScribleContainerButtonUpdate1> out;
-  for (Common& c : *entries) out.push_back({std::move(c.name), c.cost, std::move(c.icon), c.number});
+  for (Common& c : *entries)
+    out.push_back({std::move(c.name), c.cost, std::move(c.icon), c.number});
   return out;
 }
 

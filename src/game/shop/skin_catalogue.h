@@ -4,10 +4,9 @@
 // the skin object the match's hook head or chain node shows, and the value
 // stored when the skin is equipped; its place in the catalogue ties it to its
 // ownership entry. The entries are read from assets/shop/*.json.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/result.h"
 
