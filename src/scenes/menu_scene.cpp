@@ -28,8 +28,8 @@
 #include "game/shop/json_builder.h"
 #include "game/shop/shop_button.h"
 #include "scenes/hook_templates.h"
-#include "scenes/menu_music.h"
 #include "scenes/scenes.h"
+#include "scenes/sounds.h"
 #include "scenes/services.h"
 
 namespace hl {
@@ -155,7 +155,7 @@ void BuildMenuScene(Scene& scene) {
   auto& menu = scene.CreateObject("MenuController").AddComponent<MenuController>();
   GameObject& music = scene.CreateObject("MenuMusic");
   auto& musicSource = music.AddComponent<AudioSource>();
-  musicSource.clip = MenuTune();
+  musicSource.clip = MenuMusicClip();
   musicSource.loop = true;
 
   if (!LoadCatalogues(engine, data)) return;

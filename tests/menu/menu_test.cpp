@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -18,7 +17,6 @@
 #include "game/menu/pref_keys.h"
 #include "game/menu/setting_controller.h"
 #include "game/menu/toggle_setting_controller.h"
-#include "scenes/menu_music.h"
 
 namespace hl {
 namespace {
@@ -210,21 +208,6 @@ TEST_F(MenuTest, SettingsStartFromStoredValuesAndTheMusicFollowsThem) {
   EXPECT_TRUE(Get<Toggle>("SoundOff").isOn());
   EXPECT_TRUE(Get<Toggle>("JoystickButton").isOn());
   EXPECT_FALSE(Get<AudioSource>("MenuMusic").isPlaying());
-}
-
-TEST(MenuTune, IsEightAudibleSecondsThatNeverClip) {
-  std::shared_ptr<const AudioClip> tune = MenuTune();
-  ASSERT_NE(tune, nullptr);
-  EXPECT_NEAR(tune->length(), 8.0f, 0.01f);
-  double energy = 0;
-  float peak = 0;
-  for (float v : tune->samples) {
-    energy += static_cast<double>(v) * v;
-    peak = std::max(peak, std::fabs(v));
-  }
-  EXPECT_LE(peak, 1.0f);
-  EXPECT_GT(std::sqrt(energy / tune->samples.size()), 0.03) << "audible";
-  EXPECT_EQ(MenuTune(), tune) << "made once";
 }
 
 TEST_F(MenuTest, TheCommunityButtonOpensTheSetAddressOrSaysThereIsNone) {
