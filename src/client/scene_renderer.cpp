@@ -8,6 +8,7 @@
 #include "client/poses.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawn_camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
@@ -302,9 +303,9 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam || pw <= 0 || ph <= 0) return view;
 
-  const Transform& ct = cam->transform();
-  Vec3 eye = ct.position();
-  Quat rot = ct.rotation();
+  const CameraPose drawn = scene.System<DrawnCamera>().PoseOf(*cam);
+  Vec3 eye = drawn.position;
+  Quat rot = drawn.rotation;
   float aspect = static_cast<float>(pw) / static_cast<float>(ph);
   view.valid = true;
   view.viewProj =

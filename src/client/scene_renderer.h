@@ -1,9 +1,9 @@
 #pragma once
 // The 3D view: lit, instanced primitive meshes for every MeshRenderer, posed
 // by its object's Animator (poses.h), then camera-facing ribbons for
-// LineRenderers and billboards for particles, seen from Camera::Main. Uses
-// only what OpenGL ES 3.0 also has (GLSL 330 core / 300 es, VAOs, instanced
-// draws). Needs a current GL context.
+// LineRenderers and billboards for particles, seen from Camera::Main at its
+// drawn pose (drawn_camera.h). Uses only what OpenGL ES 3.0 also has (GLSL
+// 330 core / 300 es, VAOs, instanced draws). Needs a current GL context.
 #include <array>
 #include <string>
 #include <unordered_map>
