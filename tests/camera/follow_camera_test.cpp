@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "camera_fixture.h"
+#include "engine/dump.h"
 #include "engine/render/drawn_camera.h"
 #include "game/camera/camera_movement.h"
 #include "game/camera/follow_camera.h"
@@ -57,6 +60,38 @@ TEST_F(CameraTest, AnUnknownCameraSettingStopsTheRunAndAddsNothing) {
   // The first report wins; it names the value and what would do.
   EXPECT_NE(engine.setupError().find("\"topdowncamera\""), std::string::npos);
   EXPECT_NE(engine.setupError().find("CameraMovement or TopDownCamera"), std::string::npos);
+}
+
+TEST_F(CameraTest, BothCamerasDumpTheirFieldsByName) {
+  ASSERT_TRUE(AddFollowCamera(*camera, target(), "CameraMovement"));
+  GameObject& other = engine.CreateObject("Other Camera");
+  ASSERT_TRUE(AddFollowCamera(other, target(), "TopDownCamera"));
+  Steps(1);
+  const auto dump = nlohmann::ordered_json::parse(DumpState(engine));
+  auto fields = [&](std::string_view object, std::string_view type) {
+    for (const auto& o : dump["objects"])
+      if (o["name"] == object)
+        for (const auto& c : o["components"])
+          if (c["type"] == type) return c;
+    return nlohmann::ordered_json();
+  };
+  auto keys = [](const nlohmann::ordered_json& c) {
+    std::vector<std::string> k;
+    for (const auto& [key, value] : c.items()) k.push_back(key);
+    return k;
+  };
+  const auto movement = fields("Main Camera", "CameraMovement");
+  EXPECT_EQ(keys(movement), (std::vector<std::string>{"type", "enabled", "smooth", "player",
+                                                      "relCameraPos", "relCameraPosMag",
+                                                      "newPos"}));
+  EXPECT_EQ(movement["player"], "Player");
+  EXPECT_EQ(movement["relCameraPos"], nlohmann::ordered_json({0.0, 12.0, -6.0}));
+  const auto topDown = fields("Other Camera", "TopDownCamera");
+  EXPECT_EQ(keys(topDown),
+            (std::vector<std::string>{"type", "enabled", "m_Target", "m_Height", "m_Distane",
+                                      "m_Angle", "m_ShoothSpeed", "refVelocity"}));
+  EXPECT_EQ(topDown["m_Target"], "Player");
+  EXPECT_EQ(topDown["m_Distane"], 6.0);
 }
 
 // The camera's displacement per drawn frame along the walk, while the player
