@@ -146,6 +146,10 @@ void Engine::Step() {
   time.inPhysicsStep = false;
 }
 
+float Engine::stepFraction() const {
+  return Clamp01(static_cast<float>(accumulator_ / time.fixedDeltaTime));
+}
+
 void Engine::Frame(float dt) {
   if (!scene_) return;
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;

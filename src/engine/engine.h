@@ -88,6 +88,10 @@ class Engine {
   // Most physics steps one frame may take; 0 means no limit (headless runs).
   // Time beyond that is dropped so a slow frame never spirals.
   int maxStepsPerFrame = 0;
+  // Between frames: how far the time left over after the last physics step
+  // goes towards the next one, 0..1. What only physics steps move can be
+  // drawn that far between its last two step poses.
+  float stepFraction() const;
 
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   GameObject& Instantiate(const Template& t, Vec3 position, Quat rotation,

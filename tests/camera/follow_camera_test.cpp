@@ -161,6 +161,26 @@ TEST_F(CameraTest, AStepMovedCameraIsDrawnAtMostOneStepBehind) {
   EXPECT_EQ(still, 10);
 }
 
+// A client frame may take at most a few steps; the time beyond them is
+// dropped, so game time runs ahead of the steps from then on.
+TEST_F(CameraTest, AfterASlowFrameTheDrawnCameraStillGlides) {
+  engine.maxStepsPerFrame = 3;
+  DrawnCamera& drawn = scene().System<DrawnCamera>();
+  ASSERT_TRUE(AddFollowCamera(*camera, target(), "CameraMovement"));
+  player->AddComponent<Walker>().velocity = {4, 0, 0};
+  Camera& view = *camera->GetComponent<Camera>();
+  Frames(120);
+  engine.Frame(0.5f);
+  Frames(30);
+  float last = drawn.PoseOf(view).position.x;
+  for (int i = 0; i < 60; ++i) {
+    engine.Frame(kFrame);
+    const float x = drawn.PoseOf(view).position.x;
+    EXPECT_GT(x - last, 4.0f / 60 * 0.5f) << i;
+    last = x;
+  }
+}
+
 TEST_F(CameraTest, ACameraWrittenOnFrameTicksIsDrawnWhereItStands) {
   DrawnCamera& drawn = scene().System<DrawnCamera>();
   ASSERT_TRUE(AddFollowCamera(*camera, target(), "TopDownCamera"));

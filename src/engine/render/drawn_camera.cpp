@@ -17,7 +17,7 @@ CameraPose RealPose(const Transform& t) { return {t.position(), t.rotation()}; }
 
 }  // namespace
 
-void DrawnCamera::Step(float dt) {
+void DrawnCamera::Step(float /*dt*/) {
   Camera* cam = Camera::Main(*scene_);
   if (!cam) {
     camera_.reset();
@@ -31,8 +31,6 @@ void DrawnCamera::Step(float dt) {
   const Transform& t = cam->transform();
   previous_ = last_;
   last_ = RealPose(t);
-  lastTime_ = scene_->engine().time.time;
-  stepTime_ = dt;
   written_ = Writes(t);
   if (steps_ < 2) ++steps_;
 }
@@ -40,8 +38,8 @@ void DrawnCamera::Step(float dt) {
 CameraPose DrawnCamera::PoseOf(const Camera& camera) {
   const Transform& t = camera.transform();
   if (Writes(t) != written_) steps_ = 0;
-  if (camera_.get() != &camera || steps_ < 2 || !(stepTime_ > 0)) return RealPose(t);
-  const float alpha = Clamp01((scene_->engine().time.time - lastTime_) / stepTime_);
+  if (camera_.get() != &camera || steps_ < 2) return RealPose(t);
+  const float alpha = scene_->engine().stepFraction();
   return {Lerp(previous_.position, last_.position, alpha),
           Slerp(previous_.rotation, last_.rotation, alpha)};
 }

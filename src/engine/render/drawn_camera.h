@@ -2,12 +2,12 @@
 // Where the view is drawn from. A camera moved only on physics steps (50 a
 // second) would stand still on one frame in six at 60 frames a second and
 // judder; this scene system records the main camera's pose after every
-// physics step and, while nothing else has written the camera since the last
-// step, draws it between the last two step poses by how far game time has
-// run past that step (one step behind, on a smooth path). A camera moved on
-// frame ticks is drawn where it stands. The game never sees the drawn pose:
-// transforms, rays and dumps keep the real one. Only the drawing code asks
-// for it, so headless runs never create this system.
+// physics step and, while nothing else has written the camera since, draws
+// it between the last two step poses by the engine's step fraction (one step
+// behind, on a smooth path). A camera moved on frame ticks is drawn where it
+// stands. The game never sees the drawn pose: transforms, rays and dumps keep
+// the real one. Only the drawing code asks for it, so headless runs never
+// create this system.
 #include <cstdint>
 
 #include "engine/handle.h"
@@ -37,8 +37,6 @@ class DrawnCamera : public SceneSystem {
   Scene* scene_;
   Ref<Camera> camera_;    // the camera the poses below belong to
   CameraPose previous_, last_;
-  float lastTime_ = 0;    // game time of the last step
-  float stepTime_ = 0;    // its duration
   uint64_t written_ = 0;  // the camera's writes as of the last step
   int steps_ = 0;         // steps in a row that alone moved camera_, up to 2
 };
