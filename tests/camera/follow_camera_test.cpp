@@ -85,13 +85,14 @@ TEST_F(CameraTest, BothCamerasDumpTheirFieldsByName) {
                                                       "relCameraPos", "relCameraPosMag",
                                                       "newPos"}));
   EXPECT_EQ(movement["player"], "Player");
-  EXPECT_EQ(movement["relCameraPos"], nlohmann::ordered_json({0.0, 12.0, -6.0}));
+  EXPECT_EQ(movement["relCameraPos"],
+            nlohmann::ordered_json({0.0, kFollowHeight, -kFollowBack}));
   const auto topDown = fields("Other Camera", "TopDownCamera");
   EXPECT_EQ(keys(topDown),
             (std::vector<std::string>{"type", "enabled", "m_Target", "m_Height", "m_Distane",
                                       "m_Angle", "m_ShoothSpeed", "refVelocity"}));
   EXPECT_EQ(topDown["m_Target"], "Player");
-  EXPECT_EQ(topDown["m_Distane"], 6.0);
+  EXPECT_EQ(topDown["m_Distane"], kFollowBack);
 }
 
 // The camera's displacement per drawn frame along the walk, while the player

@@ -19,8 +19,8 @@ inline constexpr std::string_view kTopDownCameraName = "TopDownCamera";
 
 // The authored view: the camera stands this high above the player and this
 // far south of it, looking at it (about 63 degrees down).
-inline constexpr float kFollowHeight = 12;
-inline constexpr float kFollowBack = 6;
+inline constexpr float kFollowHeight = 15;
+inline constexpr float kFollowBack = 7.5f;
 // How quickly the top-down camera's spring catches up, seconds.
 inline constexpr float kTopDownSmoothTime = 0.35f;
 
