@@ -3,6 +3,8 @@
 // does and does not block the view.
 #include "camera_fixture.h"
 #include "game/camera/camera_movement.h"
+#include "game/fighters/player_controller.h"
+#include "scenes/fighter_template.h"
 #include "scenes/hook_templates.h"
 
 namespace hl::test {
@@ -127,6 +129,25 @@ TEST_F(CameraMovementTest, ThePlayersOwnChainNeverBlocksTheView) {
     engine.Instantiate(HookNodeTemplate(), target().position() + dir * d, LookRotation(-dir));
   Steps(2);
   ExpectNear(movement->newPos, Standard());
+}
+
+// The match's fighter: the ray aimed at its feet runs into its own capsule,
+// which is the player and so no obstacle; a wall in front still is.
+TEST_F(CameraMovementTest, TheMatchFightersOwnBodyNeverHidesIt) {
+  FighterSpec spec;
+  spec.name = "Fighter";
+  spec.player = true;
+  spec.position = {2, 0, 1};
+  scene().BeginBuild();
+  PlayerController& fighter = BuildPlayer(scene(), spec);
+  scene().EndBuild();
+  player = &fighter.gameObject();
+  Add();
+  Steps(2);
+  ExpectNear(movement->newPos, Standard());
+  Box("Wall", target().position() + Vec3{0, 2.5f, -1.5f}, {4, 5, 0.5f});
+  Steps(1);
+  EXPECT_NE(movement->newPos, Standard());
 }
 
 TEST_F(CameraMovementTest, ADestroyedPlayerLeavesTheCameraWhereItIs) {
