@@ -27,7 +27,9 @@ inline constexpr float kTopDownSmoothTime = 0.35f;
 // Places the camera at the authored view of `player` and adds the follow
 // camera `which` names (a Camera too if the object has none). Any other value
 // is authored content that does not hold together: the run stops through
-// Engine::FailSetup and nothing is added. Returns whether it was added.
+// Engine::FailSetup and nothing is added. Returns whether it was added. Call
+// it once the player stands at its start: CameraMovement keeps the offset it
+// finds when the scene's build ends.
 bool AddFollowCamera(GameObject& cameraObject, Transform& player, std::string_view which);
 
 }  // namespace hl
