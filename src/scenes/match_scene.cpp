@@ -25,6 +25,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
+#include "game/camera/follow_camera.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/autopilot.h"
 #include "game/fighters/player_controller.h"
@@ -83,7 +84,7 @@ Template StatsRowTemplate(Engine& engine) {
                   }};
 }
 
-void AddCamera(Scene& scene) {
+GameObject& AddCamera(Scene& scene) {
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.transform().SetPositionAndRotation({-8, 17, -13}, Euler(55, 0, 0));
   auto& cam = camera.AddComponent<hl::Camera>();
@@ -93,6 +94,7 @@ void AddCamera(Scene& scene) {
   sun.transform().SetRotation(Euler(58, -35, 0));
   auto& light = sun.AddComponent<DirectionalLight>();
   light.ambient = 0.42f;
+  return camera;
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ void BuildMatchScene(Scene& scene) {
   Engine& engine = scene.engine();
   AddServices(scene, QuitKey::Left);
   SetLayerMatrix(scene);
-  AddCamera(scene);
+  GameObject& camera = AddCamera(scene);
 
   Result<Arena> arena = LoadArena(scene);
   if (!arena) {
@@ -148,6 +150,9 @@ void BuildMatchScene(Scene& scene) {
   playerSpec.player = true;
   if (!spawnOf("Player", playerSpec.position, playerSpec.yaw)) return;
   PlayerController& player = BuildPlayer(scene, playerSpec);
+  // The settings choose the follow camera, never a stored preference.
+  AddFollowCamera(camera, player.transform(),
+                  engine.settings.Get(kCameraSetting, kCameraMovementName));
   for (bool red : {true, false}) {
     const auto& names = red ? std::span<const BotName>(kRedBotNames) : std::span<const BotName>(kBlueBotNames);
     for (const BotName& n : names) {
