@@ -18,7 +18,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "engine/assets.h"
+#include "engine/prefs.h"
+#include "game/menu/pref_keys.h"
 #include "scenes/client_fixture.h"
+#include "scenes/scenes.h"
 
 namespace {
 
@@ -95,5 +99,50 @@ void BM_ClientFrame(benchmark::State& state) {
       state.iterations() ? seconds / static_cast<double>(state.iterations()) / (1.0 / 60) : 0;
 }
 BENCHMARK(BM_ClientFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// A full match as a player sees it: the authored arena and HUD, the player on
+// autopilot and nine bots throwing, measured after the countdown.
+void BM_ClientMatchFrame(benchmark::State& state) {
+  Result<std::unique_ptr<Window>> window = Window::Open({1280, 720, false, false});
+  if (!window) {
+    state.SkipWithError(window.error().c_str());
+    return;
+  }
+  FrameRenderer renderer;
+  std::string error;
+  if (!renderer.Init(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine engine(5);
+  ui::Install(engine);
+  RegisterScenes(engine);
+  if (Result<void> r = assets::LoadSettings(engine.settings); !r) {
+    state.SkipWithError(r.error().c_str());
+    return;
+  }
+  engine.settings.Set("autopilot", "1");
+  engine.prefs().SetInt(pref::kRedTeamCount, 4);
+  engine.prefs().SetInt(pref::kBlueTeamCount, 5);
+  engine.prefs().SetInt(pref::kGameKill, 1);
+  engine.prefs().SetInt(pref::kMaxCount, 1000);
+  engine.LoadScene(1);
+  CanvasLayout layout = LayoutCanvas((*window)->points());
+  ui::SetCanvasSize(layout.size);
+  int pw = 0, ph = 0;
+  (*window)->pixels(pw, ph);
+  for (int i = 0; i < 60 * 6; ++i) engine.Frame(1.0f / 60);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    engine.Frame(1.0f / 60);
+    renderer.Draw(engine, layout, pw, ph, 1.0f / 60);
+    (*window)->Swap();
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["instances"] = renderer.scene().instances();
+  state.counters["of_frame"] =
+      state.iterations() ? seconds / static_cast<double>(state.iterations()) / (1.0 / 60) : 0;
+}
+BENCHMARK(BM_ClientMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
