@@ -1,37 +1,22 @@
 // Whole runs of the built program through the menu: what a player types and
 // presses reaches the match through the stored preferences, and what the
 // shop sells is remembered by the next start.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "fixtures/run_binary.h"
+
 namespace {
 
-using Json = nlohmann::json;
+using hl::fixture::Json;
+using hl::fixture::Outcome;
+using hl::fixture::ReadAll;
+using hl::fixture::ReadLines;
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<Json> ReadLines(const fs::path& p) {
-  std::vector<Json> out;
-  std::ifstream in(p);
-  for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
-  return out;
-}
 
 // The first component of this type, on any object.
 const Json* OfType(const Json& dump, const std::string& type) {
@@ -49,51 +34,13 @@ const Json* Component(const Json& dump, const std::string& object, const std::st
   return nullptr;
 }
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-struct MenuRunTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "hl-menurun-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void Script(const char* name, const std::string& text) { std::ofstream(dir / name) << text; }
+struct MenuRunTest : hl::fixture::BinaryRun {
+  void Script(const char* name, const std::string& text) { Write(name, text); }
 
   // Runs the game headless in the test folder with a data folder there.
   Outcome Run(std::vector<std::string> args, std::vector<std::string> env = {}) {
     args.insert(args.begin(), {"--headless", "--data-dir", "data"});
-    fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
-    env.push_back("HOME=" + (dir / "home").string());
-    env.push_back("PATH=/usr/bin:/bin");
-    std::vector<char*> argv{const_cast<char*>(HOOKLINE_BINARY)};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-      int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      if (chdir(dir.c_str()) != 0) _exit(127);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outcome r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(outFile);
-    r.err = ReadAll(errFile);
-    return r;
+    return BinaryRun::Run(std::move(args), std::move(env));
   }
   fs::path Ownership() const { return dir / "data" / "SaveButtonHook.json"; }
 };
