@@ -63,18 +63,44 @@ void Crowd(Scene& scene, int primitives, int widgets) {
   }
 }
 
-void BM_ClientFrame(benchmark::State& state) {
-  Result<std::unique_ptr<Window>> window = Window::Open({1280, 720, false, false});
-  if (!window) {
-    state.SkipWithError(window.error().c_str());
-    return;
+bool OpenClient(benchmark::State& state, std::unique_ptr<Window>& window, FrameRenderer& renderer) {
+  Result<std::unique_ptr<Window>> opened = Window::Open({1280, 720, false, false});
+  if (!opened) {
+    state.SkipWithError(opened.error().c_str());
+    return false;
   }
-  FrameRenderer renderer;
+  window = std::move(*opened);
   std::string error;
   if (!renderer.Init(error)) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
+  return true;
+}
+
+// Times whole frames: the engine's, the drawing and the present.
+void TimeFrames(benchmark::State& state, Window& window, FrameRenderer& renderer, Engine& engine) {
+  CanvasLayout layout = LayoutCanvas(window.points());
+  ui::SetCanvasSize(layout.size);
+  int pw = 0, ph = 0;
+  window.pixels(pw, ph);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    engine.Frame(1.0f / 60);
+    renderer.Draw(engine, layout, pw, ph, 1.0f / 60);
+    // With a software renderer the swap waits until the frame is drawn.
+    window.Swap();
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["instances"] = renderer.scene().instances();
+  state.counters["of_frame"] =
+      state.iterations() ? seconds / static_cast<double>(state.iterations()) / (1.0 / 60) : 0;
+}
+
+void BM_ClientFrame(benchmark::State& state) {
+  std::unique_ptr<Window> window;
+  FrameRenderer renderer;
+  if (!OpenClient(state, window, renderer)) return;
   Engine engine(1);
   engine.RegisterScene(101, [](Scene& s) {
     BuildClientFixture(s);
@@ -82,38 +108,16 @@ void BM_ClientFrame(benchmark::State& state) {
   });
   engine.LoadScene(101);
   ui::Install(engine);
-  CanvasLayout layout = LayoutCanvas((*window)->points());
-  ui::SetCanvasSize(layout.size);
-  int pw = 0, ph = 0;
-  (*window)->pixels(pw, ph);
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    engine.Frame(1.0f / 60);
-    renderer.Draw(engine, layout, pw, ph, 1.0f / 60);
-    // With a software renderer the swap waits until the frame is drawn.
-    (*window)->Swap();
-  }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["instances"] = renderer.scene().instances();
-  state.counters["of_frame"] =
-      state.iterations() ? seconds / static_cast<double>(state.iterations()) / (1.0 / 60) : 0;
+  TimeFrames(state, *window, renderer, engine);
 }
 BENCHMARK(BM_ClientFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // A full match as a player sees it: the authored arena and HUD, the player on
 // autopilot and nine bots throwing, measured after the countdown.
 void BM_ClientMatchFrame(benchmark::State& state) {
-  Result<std::unique_ptr<Window>> window = Window::Open({1280, 720, false, false});
-  if (!window) {
-    state.SkipWithError(window.error().c_str());
-    return;
-  }
+  std::unique_ptr<Window> window;
   FrameRenderer renderer;
-  std::string error;
-  if (!renderer.Init(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!OpenClient(state, window, renderer)) return;
   Engine engine(5);
   ui::Install(engine);
   RegisterScenes(engine);
@@ -127,21 +131,8 @@ void BM_ClientMatchFrame(benchmark::State& state) {
   engine.prefs().SetInt(pref::kGameKill, 1);
   engine.prefs().SetInt(pref::kMaxCount, 1000);
   engine.LoadScene(1);
-  CanvasLayout layout = LayoutCanvas((*window)->points());
-  ui::SetCanvasSize(layout.size);
-  int pw = 0, ph = 0;
-  (*window)->pixels(pw, ph);
   for (int i = 0; i < 60 * 6; ++i) engine.Frame(1.0f / 60);
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    engine.Frame(1.0f / 60);
-    renderer.Draw(engine, layout, pw, ph, 1.0f / 60);
-    (*window)->Swap();
-  }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["instances"] = renderer.scene().instances();
-  state.counters["of_frame"] =
-      state.iterations() ? seconds / static_cast<double>(state.iterations()) / (1.0 / 60) : 0;
+  TimeFrames(state, *window, renderer, engine);
 }
 BENCHMARK(BM_ClientMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
