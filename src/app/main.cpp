@@ -20,7 +20,7 @@ int Run(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   hl::Result<hl::AppOptions> options = hl::ParseArgs(args);
   if (!options) {
-    std::fprintf(stderr, "hookline: %s\n", options.error().c_str());
+    std::fprintf(stderr, "hookline: %s\n", hl::Printable(options.error()).c_str());
     return 2;
   }
   if (options->action == hl::AppOptions::Action::Help) {
@@ -40,9 +40,24 @@ int Run(int argc, char** argv) {
   }
 #endif
 
+#ifdef HOOKLINE_HAS_CLIENT
+  hl::ClientOptions window;
+  window.fullscreen = options->fullscreen;
+  window.width = options->width;
+  window.height = options->height;
+  window.screenshotPath = options->screenshotPath;
+  window.screenshotAt = options->screenshotAt;
+  // Before the session: a run the window refuses must not have written anything.
+  if (!options->headless)
+    if (hl::Result<void> ok = hl::CheckClient(window); !ok) {
+      std::fprintf(stderr, "hookline: %s\n", hl::Printable(ok.error()).c_str());
+      return 2;
+    }
+#endif
+
   hl::Result<std::unique_ptr<hl::Session>> opened = hl::Session::Open(*options);
   if (!opened) {
-    std::fprintf(stderr, "hookline: %s\n", opened.error().c_str());
+    std::fprintf(stderr, "hookline: %s\n", hl::Printable(opened.error()).c_str());
     return 2;
   }
   // The session owns the preference store, which must outlive the engine:
@@ -53,18 +68,14 @@ int Run(int argc, char** argv) {
   if (options->headless) return hl::RunHeadless(engine, session);
 
 #ifdef HOOKLINE_HAS_CLIENT
-  hl::ClientOptions window;
-  window.fullscreen = options->fullscreen;
-  window.width = options->width;
-  window.height = options->height;
-  window.screenshotPath = options->screenshotPath;
-  window.screenshotAt = options->screenshotAt;
   int code = hl::RunClient(
       engine, window, [&](hl::Engine& e) { session.BeforeFrame(e); },
       [&](hl::Engine& e) {
         session.AfterFrame(e);
         if (session.ShouldStop(e)) e.Quit();
       });
+  // A window that failed to open has run nothing worth a closing dump.
+  if (code == 2) return code;
   int finish = session.Finish(engine);
   return code != 0 ? code : finish;
 #else
@@ -78,7 +89,8 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "hookline: internal error: %s; please report it\n", e.what());
+    std::fprintf(stderr, "hookline: internal error: %s; please report it\n",
+                 hl::Printable(e.what()).c_str());
     return 1;
   }
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/parse_number.h"
@@ -10,7 +11,7 @@ namespace hl {
 namespace {
 
 Error Bad(std::string_view flag, std::string_view value, std::string_view expected) {
-  return {"bad value '" + std::string(value) + "' for " + std::string(flag) + "; expected " +
+  return {"bad value " + Quoted(value) + " for " + std::string(flag) + "; expected " +
           std::string(expected)};
 }
 
@@ -48,154 +49,241 @@ class ArgReader {
   std::optional<std::string_view> inline_;
 };
 
-}  // namespace
-
-Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
+// What the flags have said so far, beyond the options themselves.
+struct Parsed {
   AppOptions o;
-  ArgReader r(args);
   std::string windowFlag;  // the first window-only flag seen
   bool gaveDumpEvery = false;
+};
 
-  while (!r.done()) {
-    std::string_view flag = r.NextFlag();
-    // Puts the flag's value in `v`, or says in `err` what is missing.
-    std::string err;
-    std::string_view v;
-    auto value = [&](std::string_view example) {
-      std::optional<std::string_view> given = r.Value();
-      if (!given) {
-        err = std::string(flag) + " needs a value (e.g. " + std::string(flag) + " " +
-              std::string(example) + ")";
-        return false;
-      }
-      v = *given;
-      return true;
-    };
-    auto takesNoValue = [&]() {
-      if (r.hasInlineValue()) err = std::string(flag) + " takes no value; drop the '='";
-      return err.empty();
-    };
+// Seconds of game time, checked as the double they are compared as.
+bool GameSeconds(std::string_view v, double& out, double min) {
+  return ParseNumber(v, out) && out >= min;
+}
 
-    if (flag == "--help" || flag == "-h") {
-      o.action = AppOptions::Action::Help;
-      return o;
-    } else if (flag == "--version") {
-      o.action = AppOptions::Action::Version;
-      return o;
-    } else if (flag == "--headless") {
-      if (!takesNoValue()) return Error{err};
-      o.headless = true;
-    } else if (flag == "--scene") {
-      if (!value("1")) return Error{err};
-      if (!ParseNumber(v, o.scene) || o.scene < 0)
-        return Bad(flag, v, "a scene index (0 the menu, 1 the match)");
-    } else if (flag == "--seed") {
-      if (!value("7")) return Error{err};
-      if (!ParseNumber(v, o.seed)) return Bad(flag, v, "a whole number 0 or more (e.g. --seed 7)");
-    } else if (flag == "--seconds") {
-      if (!value("3")) return Error{err};
-      if (!ParseNumber(v, o.seconds) || o.seconds < 0)
-        return Bad(flag, v, "game seconds, 0 or more (e.g. --seconds 3)");
-    } else if (flag == "--until-finished") {
-      if (!takesNoValue()) return Error{err};
-      o.untilFinished = true;
-    } else if (flag == "--frame-time") {
-      if (!value("0.0166667")) return Error{err};
-      if (!ParseNumber(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1)
-        return Bad(flag, v, "seconds per frame, above 0 and at most 1 (e.g. --frame-time 0.02)");
-    } else if (flag == "--data-dir") {
-      if (!value("DIR")) return Error{err};
-      o.dataDir = std::string(v);
-      if (o.dataDir.empty()) return Bad(flag, "", "a folder (e.g. --data-dir ./data)");
-    } else if (flag == "--set-pref") {
-      if (!value("Gold=250")) return Error{err};
-      Result<PrefAssignment> a = ParsePrefAssignment(v);
-      if (!a) return Error{"bad --set-pref: " + a.error()};
-      o.prefs.push_back(std::move(*a));
-    } else if (flag == "--setting") {
-      if (!value("camera=TopDownCamera")) return Error{err};
-      size_t eq = v.find('=');
-      if (eq == std::string_view::npos || eq == 0)
-        return Bad(flag, v, "KEY=VALUE (e.g. --setting ad.fill=never)");
-      o.settings.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
-    } else if (flag == "--camera") {
-      if (!value("TopDownCamera")) return Error{err};
-      if (v != "CameraMovement" && v != "TopDownCamera")
-        return Bad(flag, v, "CameraMovement or TopDownCamera");
-      o.settings.emplace_back("camera", std::string(v));
-    } else if (flag == "--autopilot") {
-      if (!takesNoValue()) return Error{err};
-      o.settings.emplace_back("autopilot", "1");
-    } else if (flag == "--input") {
-      if (!value("FILE")) return Error{err};
-      o.inputFile = std::string(v);
-      if (o.inputFile.empty()) return Bad(flag, "", "an input script file");
-    } else if (flag == "--dump") {
-      if (!value("FILE.jsonl")) return Error{err};
-      o.dumpFile = std::string(v);
-      if (o.dumpFile.empty()) return Bad(flag, "", "a file to write (e.g. --dump run.jsonl)");
-    } else if (flag == "--dump-every") {
-      if (!value("0.5")) return Error{err};
-      if (!ParseNumber(v, o.dumpEvery) || o.dumpEvery <= 0)
-        return Bad(flag, v, "game seconds above 0 (e.g. --dump-every 0.5)");
-      gaveDumpEvery = true;
-    } else if (flag == "--dump-at") {
-      if (!value("1,2.5")) return Error{err};
-      std::string_view rest = v;
-      for (;;) {
-        size_t comma = rest.find(',');
-        std::string_view item = rest.substr(0, comma);
-        double t = 0;
-        if (!ParseNumber(item, t) || t < 0)
-          return Bad(flag, v,
-                     "game seconds, 0 or more, separated by commas (e.g. --dump-at 1,2.5)");
-        o.dumpAt.push_back(t);
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-      }
-    } else if (flag == "--windowed" || flag == "--fullscreen") {
-      if (!takesNoValue()) return Error{err};
-      o.fullscreen = flag == "--fullscreen";
-      if (windowFlag.empty()) windowFlag = flag;
-    } else if (flag == "--size") {
-      if (!value("1280x720")) return Error{err};
-      size_t x = v.find('x');
-      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
-          !ParseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
-          o.width > 16384 || o.height > 16384)
-        return Bad(flag, v, "WIDTHxHEIGHT in pixels (e.g. --size 1280x720)");
-      if (windowFlag.empty()) windowFlag = flag;
-    } else if (flag == "--screenshot") {
-      if (!value("shot.png")) return Error{err};
-      o.screenshotPath = std::string(v);
-      if (o.screenshotPath.empty()) return Bad(flag, "", "a PNG file to write");
-      if (windowFlag.empty()) windowFlag = flag;
-    } else if (flag == "--screenshot-at") {
-      if (!value("2")) return Error{err};
-      if (!ParseNumber(v, o.screenshotAt) || o.screenshotAt < 0)
-        return Bad(flag, v, "game seconds, 0 or more (e.g. --screenshot-at 2)");
-      if (windowFlag.empty()) windowFlag = flag;
-    } else if (flag.starts_with("-")) {
-      return Error{"unknown flag '" + std::string(flag) + "'; see hookline --help"};
-    } else {
-      return Error{"unexpected argument '" + std::string(flag) +
-                   "'; every option is a flag, see hookline --help"};
-    }
-  }
+// Applies one flag's value (empty for a flag without one); an error names the fix.
+using ApplyFlag = std::optional<Error> (*)(Parsed& p, std::string_view flag, std::string_view v);
 
+struct FlagSpec {
+  std::string_view name;
+  std::string_view example;  // the value shown when it is missing; empty: takes none
+  bool windowOnly;
+  ApplyFlag apply;
+};
+
+// Every flag, in --help's order. A new flag is one row here and one in Usage().
+constexpr FlagSpec kFlags[] = {
+    {"--headless", "", false,
+     [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
+       p.o.headless = true;
+       return {};
+     }},
+    {"--scene", "1", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (!ParseNumber(v, p.o.scene) || p.o.scene < 0)
+         return Bad(f, v, "a scene index (0 the menu, 1 the match)");
+       return {};
+     }},
+    {"--seed", "7", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (!ParseNumber(v, p.o.seed)) return Bad(f, v, "a whole number 0 or more (e.g. --seed 7)");
+       return {};
+     }},
+    {"--seconds", "3", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (!GameSeconds(v, p.o.seconds, 0))
+         return Bad(f, v, "game seconds, 0 or more (e.g. --seconds 3)");
+       return {};
+     }},
+    {"--until-finished", "", false,
+     [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
+       p.o.untilFinished = true;
+       return {};
+     }},
+    {"--frame-time", "0.0166667", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       // Frames step by a float: 1e-46 is above 0 as a double but 0 as a float.
+       double d = 0;
+       const float step = ParseNumber(v, d) ? static_cast<float>(d) : 0.0f;
+       if (!(step > 0) || step > 1)
+         return Bad(f, v, "seconds per frame, above 0 and at most 1 (e.g. --frame-time 0.02)");
+       p.o.frameTime = d;
+       return {};
+     }},
+    {"--data-dir", "DIR", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (v.empty()) return Bad(f, "", "a folder (e.g. --data-dir ./data)");
+       p.o.dataDir = std::string(v);
+       return {};
+     }},
+    {"--set-pref", "Gold=250", false,
+     [](Parsed& p, std::string_view, std::string_view v) -> std::optional<Error> {
+       Result<PrefAssignment> a = ParsePrefAssignment(v);
+       if (!a) return Error{"bad --set-pref: " + Printable(a.error())};
+       p.o.prefs.push_back(std::move(*a));
+       return {};
+     }},
+    {"--setting", "camera=TopDownCamera", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       size_t eq = v.find('=');
+       if (eq == std::string_view::npos || eq == 0)
+         return Bad(f, v, "KEY=VALUE (e.g. --setting ad.fill=never)");
+       p.o.settings.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
+       return {};
+     }},
+    {"--camera", "TopDownCamera", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (v != "CameraMovement" && v != "TopDownCamera")
+         return Bad(f, v, "CameraMovement or TopDownCamera");
+       p.o.settings.emplace_back("camera", std::string(v));
+       return {};
+     }},
+    {"--autopilot", "", false,
+     [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
+       p.o.settings.emplace_back("autopilot", "1");
+       return {};
+     }},
+    {"--input", "FILE", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (v.empty()) return Bad(f, "", "an input script file");
+       p.o.inputFile = std::string(v);
+       return {};
+     }},
+    {"--dump", "FILE.jsonl", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (v.empty()) return Bad(f, "", "a file to write (e.g. --dump run.jsonl)");
+       p.o.dumpFile = std::string(v);
+       return {};
+     }},
+    {"--dump-every", "0.5", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (!ParseNumber(v, p.o.dumpEvery) || !(p.o.dumpEvery > 0))
+         return Bad(f, v, "game seconds above 0 (e.g. --dump-every 0.5)");
+       p.gaveDumpEvery = true;
+       return {};
+     }},
+    {"--dump-at", "1,2.5", false,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       std::string_view rest = v;
+       for (;;) {
+         size_t comma = rest.find(',');
+         double t = 0;
+         if (!GameSeconds(rest.substr(0, comma), t, 0))
+           return Bad(f, v, "game seconds, 0 or more, separated by commas (e.g. --dump-at 1,2.5)");
+         p.o.dumpAt.push_back(t);
+         if (comma == std::string_view::npos) return {};
+         rest.remove_prefix(comma + 1);
+       }
+     }},
+    {"--windowed", "", true,
+     [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
+       p.o.fullscreen = false;
+       return {};
+     }},
+    {"--fullscreen", "", true,
+     [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
+       p.o.fullscreen = true;
+       return {};
+     }},
+    {"--size", "1280x720", true,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       size_t x = v.find('x');
+       if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), p.o.width) ||
+           !ParseNumber(v.substr(x + 1), p.o.height) || p.o.width < 1 || p.o.height < 1 ||
+           p.o.width > kMaxWindowSide || p.o.height > kMaxWindowSide)
+         return Bad(f, v, "WIDTHxHEIGHT in pixels (e.g. --size 1280x720)");
+       return {};
+     }},
+    {"--screenshot", "shot.png", true,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (v.empty()) return Bad(f, "", "a PNG file to write");
+       p.o.screenshotPath = std::string(v);
+       return {};
+     }},
+    {"--screenshot-at", "2", true,
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       // A screenshot run never waits for the player, so it must reach its mark.
+       if (!GameSeconds(v, p.o.screenshotAt, 0) || p.o.screenshotAt > kUntilFinishedCap)
+         return Bad(f, v, "game seconds from 0 to 3600 (e.g. --screenshot-at 2)");
+       return {};
+     }},
+};
+
+const FlagSpec* FindFlag(std::string_view name) {
+  for (const FlagSpec& f : kFlags)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+// The rules between flags, once all are read.
+std::optional<Error> CheckTogether(const Parsed& p) {
+  const AppOptions& o = p.o;
   if (o.seconds >= 0 && o.untilFinished)
     return Error{"--seconds and --until-finished both say when to stop; give one of them"};
   if (o.headless && o.seconds < 0 && !o.untilFinished)
     return Error{"a headless run needs to know when to stop; add --seconds T or --until-finished"};
-  if (o.headless && !windowFlag.empty())
-    return Error{windowFlag + " is for the window; drop it or drop --headless"};
-  if (o.dumpFile.empty() && (gaveDumpEvery || !o.dumpAt.empty()))
-    return Error{std::string(gaveDumpEvery ? "--dump-every" : "--dump-at") +
+  if (o.headless && !p.windowFlag.empty())
+    return Error{p.windowFlag + " is for the window; drop it or drop --headless"};
+  if (o.dumpFile.empty() && (p.gaveDumpEvery || !o.dumpAt.empty()))
+    return Error{std::string(p.gaveDumpEvery ? "--dump-every" : "--dump-at") +
                  " needs a file to write; add --dump FILE"};
   if (o.screenshotAt >= 0 && o.screenshotPath.empty())
     return Error{"--screenshot-at needs a file to write; add --screenshot FILE.png"};
-  std::sort(o.dumpAt.begin(), o.dumpAt.end());
-  return o;
+  if (!o.screenshotPath.empty() && o.screenshotAt < 0)
+    return Error{"--screenshot needs the game time to take it at; add --screenshot-at T"};
+  if (o.headless) {
+    // Game time is a float sum of frame times: bounding the frames also keeps
+    // every step large enough to move it.
+    const double length = o.untilFinished ? kUntilFinishedCap : o.seconds;
+    const double frames = std::ceil(length / static_cast<float>(o.frameTime));
+    if (frames > static_cast<double>(kMaxHeadlessFrames))
+      return Error{"the run would take " +
+                   std::to_string(static_cast<long long>(std::min(frames, 1e18))) +
+                   " frames, more than " + std::to_string(kMaxHeadlessFrames) +
+                   "; raise --frame-time or run fewer --seconds"};
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
+  Parsed p;
+  ArgReader r(args);
+  while (!r.done()) {
+    std::string_view name = r.NextFlag();
+    if (name == "--help" || name == "-h") {
+      p.o.action = AppOptions::Action::Help;
+      return p.o;
+    }
+    if (name == "--version") {
+      p.o.action = AppOptions::Action::Version;
+      return p.o;
+    }
+    const FlagSpec* flag = FindFlag(name);
+    if (!flag) {
+      if (name.starts_with("-"))
+        return Error{"unknown flag " + Quoted(name) + "; see hookline --help"};
+      return Error{"unexpected argument " + Quoted(name) +
+                   "; every option is a flag, see hookline --help"};
+    }
+    std::string_view value;
+    if (flag->example.empty()) {
+      if (r.hasInlineValue())
+        return Error{std::string(flag->name) + " takes no value; drop the '='"};
+    } else {
+      std::optional<std::string_view> given = r.Value();
+      if (!given)
+        return Error{std::string(flag->name) + " needs a value (e.g. " + std::string(flag->name) +
+                     " " + std::string(flag->example) + ")"};
+      value = *given;
+    }
+    if (std::optional<Error> e = flag->apply(p, flag->name, value)) return *e;
+    if (flag->windowOnly && p.windowFlag.empty()) p.windowFlag = flag->name;
+  }
+  if (std::optional<Error> e = CheckTogether(p)) return *e;
+  std::sort(p.o.dumpAt.begin(), p.o.dumpAt.end());
+  return p.o;
 }
 
 std::string Usage() {
@@ -230,7 +318,7 @@ Window:
   --fullscreen            full screen
   --size WxH              window size in pixels (default 1280x720)
   --screenshot FILE.png   save a screenshot...
-  --screenshot-at T       ...when game time reaches T
+  --screenshot-at T       ...when game time reaches T (at most 3600)
 
   --help                  this text
   --version               the game's version

@@ -49,5 +49,11 @@ std::string Usage();
 
 // Game time an --until-finished run may take before it is stopped.
 constexpr double kUntilFinishedCap = 3600;
+// Frames a headless run may ask for (--seconds or the cap over --frame-time):
+// at most about ten hours at 1/60 s, and few enough that every frame still
+// moves the float game time on.
+constexpr long long kMaxHeadlessFrames = 1ll << 21;
+// Largest window side --size takes, in pixels.
+constexpr int kMaxWindowSide = 16384;
 
 }  // namespace hl

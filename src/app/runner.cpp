@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "app/output_checks.h"
 
 #include "engine/assets.h"
 #include "engine/data_dir.h"
@@ -22,6 +25,21 @@ std::string SceneNames() {
   return out;
 }
 
+// The store reads only the game's keys, each with its own type.
+bool IsGameKey(std::string_view key, const PrefStore::Value& v) {
+  const PrefKey* k = FindPrefKey(key);
+  if (!k) return false;
+  switch (k->type) {
+    case PrefType::Int:
+      return std::holds_alternative<int>(v);
+    case PrefType::Float:
+      return std::holds_alternative<float>(v);
+    case PrefType::String:
+      return std::holds_alternative<std::string>(v);
+  }
+  return false;
+}
+
 std::string Seconds(double t) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", t);
@@ -32,7 +50,9 @@ std::string Seconds(double t) {
 
 Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
   std::unique_ptr<Session> s(new Session(options));
-  s->report = [](const std::string& line) { std::fprintf(stderr, "hookline: %s\n", line.c_str()); };
+  s->report = [](const std::string& line) {
+    std::fprintf(stderr, "hookline: %s\n", Printable(line).c_str());
+  };
 
   if (!FindScene(options.scene))
     return Error{"there is no scene " + std::to_string(options.scene) +
@@ -45,12 +65,34 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
     if (!script) return Error{script.error()};
     s->input_ = std::move(*script);
   }
-  Result<std::filesystem::path> dir = ChooseDataDir(options.dataDir);
-  if (!dir) return Error{dir.error()};
-  dir = PrepareDataDir(*dir);
-  if (!dir) return Error{dir.error()};
+  Result<std::filesystem::path> chosen = ChooseDataDir(options.dataDir);
+  if (!chosen) return Error{chosen.error()};
+
+  // Every check that can refuse the run comes before the first write: the
+  // data folder, a fresh database and the dump file are made only after.
+  const std::filesystem::path dir = std::filesystem::absolute(*chosen);
+  const std::string store = (dir / SqlitePrefStore::kFileName).string();
+  std::vector<RunFile> taken = {
+      {store, "the preferences database"},
+      {store + "-wal", "the preferences database's log"},
+      {store + "-shm", "the preferences database's index"},
+      {dir / kOwnershipFileName, "the file of owned skins"},
+      {assets::Root(), "the game's assets folder", true},
+  };
+  if (!options.inputFile.empty()) taken.push_back({options.inputFile, "the --input script"});
+  if (!options.dumpFile.empty()) {
+    if (Result<void> r = CheckOutput("--dump", options.dumpFile, taken); !r)
+      return Error{r.error()};
+    taken.push_back({options.dumpFile, "the --dump file"});
+  }
+  if (!options.screenshotPath.empty())
+    if (Result<void> r = CheckOutput("--screenshot", options.screenshotPath, taken); !r)
+      return Error{r.error()};
+
+  Result<std::filesystem::path> prepared = PrepareDataDir(dir, DataDirSource(options.dataDir));
+  if (!prepared) return Error{prepared.error()};
   Result<std::unique_ptr<SqlitePrefStore>> prefs =
-      SqlitePrefStore::Open(*dir / SqlitePrefStore::kFileName);
+      SqlitePrefStore::Open(*prepared / SqlitePrefStore::kFileName, IsGameKey);
   if (!prefs) return Error{prefs.error()};
   s->prefs_ = std::move(*prefs);
   s->dataDir_ = *dir;
@@ -64,6 +106,7 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
 
 void Session::Start(Engine& engine) {
   engine.settings = settings_;
+  if (!prefs_->loadWarning().empty()) report(prefs_->loadWarning());
   engine.SetPrefs(prefs_.get());
   engine.dataDir = dataDir_;
   for (const PrefAssignment& a : options_.prefs) StorePref(*prefs_, a);
@@ -93,8 +136,9 @@ void Session::CheckDumps(Engine& engine) {
   }
   if (options_.dumpEvery > 0 && nextEvery_ * options_.dumpEvery <= t) {
     due = true;
-    // One line per frame however many periods it spans.
-    nextEvery_ = static_cast<int64_t>(std::floor(t / options_.dumpEvery)) + 1;
+    // One line per frame however many periods it spans. Kept a double: with
+    // a tiny period the count is far beyond any integer type.
+    nextEvery_ = std::floor(t / options_.dumpEvery) + 1;
   }
   if (due) WriteDump(engine);
 }

@@ -23,9 +23,10 @@ class Engine;
 
 class Session {
  public:
-  // Checks the scene, reads the input script, prepares the data folder,
-  // opens the preferences and then the dump file, in that order, so that a
-  // failure leaves no dump behind.
+  // Checks the scene, reads the input script and checks the outputs against
+  // every file the run reads or keeps; only then prepares the data folder,
+  // opens the preferences and creates the dump file, so that a refused run
+  // writes nothing.
   static Result<std::unique_ptr<Session>> Open(const AppOptions& options);
 
   // Binds the preferences, stores the --set-pref values and loads the scene.
@@ -57,7 +58,7 @@ class Session {
   std::optional<InputScript> input_;
   std::optional<DumpFile> dump_;
   size_t nextMark_ = 0;
-  int64_t nextEvery_ = 1;  // the next --dump-every mark, in periods
+  double nextEvery_ = 1;  // the next --dump-every mark, in periods
   bool failed_ = false;
 };
 

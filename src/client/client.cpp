@@ -29,7 +29,7 @@ constexpr float kFixedFrame = 1.0f / 60;
 constexpr int kMaxSteps = 5;
 
 int Fail(const std::string& line) {
-  std::fprintf(stderr, "hookline: %s\n", line.c_str());
+  std::fprintf(stderr, "hookline: %s\n", Printable(line).c_str());
   return 2;
 }
 
@@ -77,6 +77,18 @@ struct Backends {
 };
 
 }  // namespace
+
+Result<void> CheckClient(const ClientOptions& options) {
+  if (!options.screenshotPath.empty()) {
+    if (Result<void> ok = CheckWritable(options.screenshotPath); !ok) return ok;
+    if (options.screenshotAt < 0)
+      return Error{"--screenshot needs the game time to take it at: add --screenshot-at T"};
+  }
+  Result<std::unique_ptr<Window>> probe =
+      Window::Open({options.width, options.height, options.fullscreen, true});
+  if (!probe) return Error{probe.error()};
+  return {};
+}
 
 int RunClient(Engine& engine, const ClientOptions& options,
               const std::function<void(Engine&)>& beforeFrame,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/result.h"
 
 namespace hl {
 
@@ -16,6 +17,11 @@ struct ClientOptions {
   std::string screenshotPath;
   double screenshotAt = -1;
 };
+
+// What a windowed run needs, checked before the run writes anything: the
+// screenshot flags and path, and a display on which a window with OpenGL 3.3
+// opens (one is opened hidden and closed again). An error is one line.
+Result<void> CheckClient(const ClientOptions& options);
 
 // Opens the window and runs the engine at the display's pace until the game quits (or, with a
 // screenshot asked for, until the frame at game time screenshotAt has been written). beforeFrame

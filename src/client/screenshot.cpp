@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,16 +15,26 @@ namespace hl {
 
 Result<void> CheckWritable(const std::string& path) {
   if (path.empty()) return Error{"--screenshot needs a file name, e.g. --screenshot shot.png"};
-  std::error_code ec;
-  bool existed = std::filesystem::exists(path, ec);
-  if (existed && !std::filesystem::is_regular_file(path, ec))
-    return Error{"cannot write the screenshot " + path + ": it is not a file; choose another name"};
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f)
-    return Error{"cannot write the screenshot " + path + ": " + std::strerror(errno) +
+  const std::string shown = Quoted(path);
+  // Asked, never tried: opening the file would create it before the run is
+  // known to go ahead.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode))
+      return Error{"cannot write the screenshot " + shown + ": it is not a file; choose another name"};
+    if (::access(path.c_str(), W_OK) != 0)
+      return Error{"cannot write the screenshot " + shown + ": " + std::strerror(errno) +
+                   "; choose a writable file"};
+    return {};
+  }
+  std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return Error{"cannot write the screenshot " + shown + ": its folder does not exist; " +
+                 "choose a writable folder"};
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    return Error{"cannot write the screenshot " + shown + ": " + std::strerror(errno) +
                  "; choose a writable folder"};
-  std::fclose(f);
-  if (!existed) std::filesystem::remove(path, ec);
   return {};
 }
 
@@ -39,7 +51,7 @@ Result<void> WriteScreenshot(const std::string& path, int w, int h) {
         rgb[(static_cast<size_t>(y) * w + x) * 3 + c] =
             rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c];
   if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3))
-    return Error{"cannot write the screenshot " + path + "; check the folder and free space"};
+    return Error{"cannot write the screenshot " + Quoted(path) + "; check the folder and free space"};
   return {};
 }
 

@@ -110,8 +110,12 @@ std::string DumpState(Engine& engine) {
   j["t"] = std::round(static_cast<double>(engine.time.time) * 1e4) / 1e4 + 0.0;
   j["frame"] = engine.time.frameCount;
   j["scene"] = engine.hasScene() ? Json(engine.scene().index()) : Json(nullptr);
+  // The store's keys come sorted and unique: appending skips the ordered
+  // object's search per key, which made a dump cost the square of the keys.
   Json prefs = Json::object();
-  for (const auto& [key, value] : engine.prefs().values()) prefs[key] = PrefValue(value);
+  auto& entries = prefs.get_ref<Json::object_t&>();
+  entries.reserve(engine.prefs().values().size());
+  for (const auto& [key, value] : engine.prefs().values()) entries.emplace_back(key, PrefValue(value));
   j["prefs"] = std::move(prefs);
   Json objects = Json::array();
   if (engine.hasScene())
@@ -127,7 +131,7 @@ Result<DumpFile> DumpFile::Open(const std::filesystem::path& file) {
   d.path_ = file;
   d.file_.reset(std::fopen(file.c_str(), "wb"));
   if (!d.file_)
-    return Error{"cannot write the dump file '" + file.string() + "' (" + std::strerror(errno) +
+    return Error{"cannot write the dump file " + Quoted(file.string()) + " (" + std::strerror(errno) +
                  "); check that its folder exists and is writable"};
   return d;
 }
@@ -137,7 +141,7 @@ Result<void> DumpFile::Write(Engine& engine) {
   line += '\n';
   if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
       std::fflush(file_.get()) != 0)
-    return Error{"writing the dump file '" + path_.string() + "' failed (" + std::strerror(errno) +
+    return Error{"writing the dump file " + Quoted(path_.string()) + " failed (" + std::strerror(errno) +
                  "); free some disk space or choose another file"};
   ++lines_;
   return {};

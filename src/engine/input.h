@@ -5,6 +5,7 @@
 // the bottom left of the canvas).
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,10 @@ class Input {
   const std::string& text() const { return text_; }
   int backspaces() const { return backspaces_; }
   void AddText(std::string_view s) { text_ += s; }
-  void AddBackspace() { ++backspaces_; }
+  // Saturates: a count past int's range would wrap to a negative one.
+  void AddBackspace() {
+    if (backspaces_ < std::numeric_limits<int>::max()) ++backspaces_;
+  }
 
   // Stick values from keyboard, pad or script, -1..1 per axis; the on-screen
   // sticks report these while nobody touches them.

@@ -1,9 +1,12 @@
 #include "engine/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "engine/engine.h"
@@ -51,17 +54,34 @@ std::string KeyNames() {
   return out;
 }
 
+std::string Num(double d) {
+  std::ostringstream s;
+  s << d;
+  return s.str();
+}
+
+// Reads one line's words, remembering where the last one began so that an
+// error can name its column (1-based, in bytes of the raw line).
 class LineParser {
  public:
-  LineParser(std::string_view name, int line, std::string_view rest)
-      : name_(name), line_(line), rest_(rest) {}
+  LineParser(std::string_view name, int line, const char* origin, std::string_view rest)
+      : name_(name), line_(line), origin_(origin), rest_(rest) {}
 
   Error Fail(const std::string& what) const {
-    return {std::string(name_) + ":" + std::to_string(line_) + ": " + what};
+    return {Printable(name_) + ":" + std::to_string(line_) + ":" + std::to_string(column_) + ": " +
+            what};
   }
-  std::string_view Word() { return NextWord(rest_); }
-  std::string_view Rest() { return Trim(rest_); }
-  bool AtEnd() { return Rest().empty(); }
+  std::string_view Word() {
+    std::string_view w = NextWord(rest_);
+    column_ = static_cast<int>(w.data() - origin_) + 1;
+    return w;
+  }
+  std::string_view Rest() {
+    std::string_view r = Trim(rest_);
+    column_ = static_cast<int>(r.data() - origin_) + 1;
+    return r;
+  }
+  bool AtEnd() const { return Trim(rest_).empty(); }
 
   // Reads two numbers, each within [lo, hi].
   Result<Vec2> Pair(std::string_view what, double lo, double hi) {
@@ -70,42 +90,41 @@ class LineParser {
       std::string_view w = Word();
       if (!ParseNumber(w, d) || d < lo || d > hi)
         return Fail("expected " + std::string(what) + " (two numbers from " + Num(lo) + " to " +
-                    Num(hi) + "), got '" + std::string(w) + "'");
+                    Num(hi) + "), got " + Quoted(w));
     }
     return Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
   }
 
  private:
-  static std::string Num(double d) {
-    std::ostringstream s;
-    s << d;
-    return s.str();
-  }
   std::string_view name_;
   int line_;
+  const char* origin_;
   std::string_view rest_;
+  int column_ = 1;
 };
 
-Result<InputCommand> ParseLine(std::string_view name, int lineNo, std::string_view text) {
-  LineParser p(name, lineNo, text);
+Result<InputCommand> ParseLine(std::string_view name, int lineNo, const char* origin,
+                               std::string_view text) {
+  LineParser p(name, lineNo, origin, text);
   InputCommand cmd;
   cmd.line = lineNo;
   std::string_view t = p.Word();
-  if (!ParseNumber(t, cmd.time) || cmd.time < 0)
-    return p.Fail("expected a time in seconds (0 or more) first, got '" + std::string(t) + "'");
+  if (!ParseNumber(t, cmd.time) || cmd.time < 0 || cmd.time > InputScript::kMaxTime)
+    return p.Fail("expected a time in seconds from 0 to " + Num(InputScript::kMaxTime) +
+                  " first, got " + Quoted(t));
 
   std::string_view verb = p.Word();
   using K = InputCommand::Kind;
   if (verb == "key") {
     std::string_view dir = p.Word();
     if (dir != "down" && dir != "up")
-      return p.Fail("expected 'key down NAME' or 'key up NAME', got 'key " + std::string(dir) +
-                    "'");
+      return p.Fail("expected 'key down NAME' or 'key up NAME', got " +
+                    Quoted("key " + std::string(dir)));
     cmd.kind = dir == "down" ? K::KeyDown : K::KeyUp;
     std::string_view k = p.Word();
     cmd.key = KeyFromName(k);
     if (cmd.key == Key::None)
-      return p.Fail("unknown key '" + std::string(k) + "'; expected one of " + KeyNames());
+      return p.Fail("unknown key " + Quoted(k) + "; expected one of " + KeyNames());
   } else if (verb == "click") {
     cmd.kind = K::Click;
     cmd.text = std::string(p.Rest());
@@ -135,10 +154,8 @@ Result<InputCommand> ParseLine(std::string_view name, int lineNo, std::string_vi
         cmd.hasValue = true;
       }
     } else {
-      return p.Fail(
-          "expected 'pointer down X Y', 'pointer move X Y' or 'pointer up', got "
-          "'pointer " +
-          std::string(what) + "'");
+      return p.Fail("expected 'pointer down X Y', 'pointer move X Y' or 'pointer up', got " +
+                    Quoted("pointer " + std::string(what)));
     }
   } else if (verb == "text") {
     cmd.kind = K::Text;
@@ -149,33 +166,61 @@ Result<InputCommand> ParseLine(std::string_view name, int lineNo, std::string_vi
     cmd.kind = K::Backspace;
     if (!p.AtEnd()) {
       std::string_view n = p.Word();
-      if (!ParseNumber(n, cmd.count) || cmd.count < 1)
-        return p.Fail("expected a count of 1 or more after 'backspace', got '" + std::string(n) +
-                      "'");
+      if (!ParseNumber(n, cmd.count) || cmd.count < 1 || cmd.count > InputScript::kMaxCount)
+        return p.Fail("expected a count from 1 to " + std::to_string(InputScript::kMaxCount) +
+                      " after 'backspace', got " + Quoted(n));
     }
   } else if (verb.empty()) {
     return p.Fail("expected a command after the time: " + std::string(kCommands));
   } else {
-    return p.Fail("unknown command '" + std::string(verb) + "'; expected " +
-                  std::string(kCommands));
+    return p.Fail("unknown command " + Quoted(verb) + "; expected " + std::string(kCommands));
   }
-  if (!p.AtEnd())
-    return p.Fail("unexpected '" + std::string(p.Rest()) + "' at the end of the line");
+  if (!p.AtEnd()) return p.Fail("unexpected " + Quoted(p.Rest()) + " at the end of the line");
   return cmd;
 }
 
 }  // namespace
 
 Result<InputScript> InputScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    return Error{"cannot read the input script '" + file.string() + "' (" + std::strerror(errno) +
+  const std::string shown = Quoted(file.string());
+  // Non-blocking, so that a FIFO in the script's place cannot stall the
+  // open; it is then refused with every other file that is not a plain one.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return Error{"cannot read the input script " + shown + " (" + std::strerror(errno) +
                  "); check the path"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad())
-    return Error{"cannot read the input script '" + file.string() + "'; check the file"};
-  return Parse(text.str(), file.string());
+  struct stat st {};
+  std::string text;
+  std::string problem;
+  if (::fstat(fd, &st) != 0) {
+    problem = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+  } else if (st.st_size > kMaxFileBytes) {
+    problem = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+  } else {
+    // Read to the end but never past the bound, in case the file grows.
+    char buf[1 << 16];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        problem = std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      text.append(buf, static_cast<size_t>(n));
+      if (text.size() > static_cast<size_t>(kMaxFileBytes)) {
+        problem = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (!problem.empty())
+    return Error{"cannot use the input script " + shown + ": " + problem +
+                 "; give a text file of timed commands"};
+  return Parse(text, file.string());
 }
 
 Result<InputScript> InputScript::Parse(std::string_view text, std::string_view name) {
@@ -186,17 +231,19 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string_view n
   int lastLine = 0;
   while (!text.empty()) {
     size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
+    std::string_view raw = text.substr(0, nl);
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     ++lineNo;
-    line = Trim(StripComment(line));
+    std::string_view line = Trim(StripComment(raw));
     if (line.empty()) continue;
-    Result<InputCommand> cmd = ParseLine(name, lineNo, line);
+    Result<InputCommand> cmd = ParseLine(name, lineNo, raw.data(), line);
     if (!cmd) return Error{cmd.error()};
-    if (lastLine > 0 && cmd->time < last)
-      return Error{std::string(name) + ":" + std::to_string(lineNo) + ": time " +
-                   std::string(Trim(NextWord(line))) + " is before line " +
+    if (lastLine > 0 && cmd->time < last) {
+      const std::string where = Printable(name) + ":" + std::to_string(lineNo) + ":" +
+                                std::to_string(line.data() - raw.data() + 1);
+      return Error{where + ": time " + Printable(NextWord(line)) + " is before line " +
                    std::to_string(lastLine) + "'s; expected the lines in time order"};
+    }
     last = cmd->time;
     lastLine = lineNo;
     script.commands_.push_back(std::move(*cmd));
@@ -219,8 +266,8 @@ void InputScript::ApplyDue(Engine& engine, double now,
         break;
       case K::Click:
         if ((!engine.hasScene() || !ui::Click(engine.scene(), c.text)) && warn)
-          warn(name_ + ":" + std::to_string(c.line) + ": warning: no active button named '" +
-               c.text + "' to click");
+          warn(Printable(name_) + ":" + std::to_string(c.line) +
+               ": warning: no active button named " + Quoted(c.text) + " to click");
         break;
       case K::Move:
         in.moveAxis = c.value;

@@ -1,7 +1,8 @@
 #pragma once
 // Timed input for headless and scripted windowed runs: one command a line,
 // "<time> <command> [arguments]", `#` starting a comment (at the start of a
-// line or after a space). Times are game seconds and never go back.
+// line or after a space). Times are game seconds from 0 to kMaxTime and never
+// go back. Errors name the place as file:line:column.
 //   0.50 key down M            keys as KeyFromName spells them
 //   0.60 key up M
 //   1.00 click PlayButton      presses the button or toggle on that active object
@@ -56,6 +57,12 @@ struct InputCommand {
 
 class InputScript {
  public:
+  // Bounds of the format: a script is text a person writes, so anything
+  // beyond these is a mistake rather than a plan.
+  static constexpr long long kMaxFileBytes = 4ll << 20;
+  static constexpr double kMaxTime = 86400;  // a day of game time
+  static constexpr int kMaxCount = 1000;     // backspaces in one command
+
   static Result<InputScript> Load(const std::filesystem::path& file);
   // `name` is what error messages call the script.
   static Result<InputScript> Parse(std::string_view text, std::string_view name);

@@ -3,7 +3,7 @@
 // come from an in-memory cache; a backend persists a value only when a write
 // changes it, so storing the same value every frame costs a comparison.
 // A read whose key was never stored, or was stored with another type, returns
-// the caller's default.
+// the caller's default. A float that is NaN or infinite is never stored.
 #include <map>
 #include <string>
 #include <string_view>

@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace hl {
 
@@ -17,8 +22,8 @@ constexpr int kSchemaVersion = 1;
 // database held open by a running game is reported at once.
 constexpr int kBusyTimeoutMs = 250;
 
-std::string Quoted(const std::filesystem::path& p) {
-  return "'" + p.string() + "'";
+std::string QuotedPath(const std::filesystem::path& p) {
+  return Quoted(p.string());
 }
 
 Error Failure(const std::filesystem::path& file, int rc, sqlite3* db) {
@@ -26,20 +31,20 @@ Error Failure(const std::filesystem::path& file, int rc, sqlite3* db) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-      return {"preferences database " + Quoted(file) + " is damaged (" + why +
+      return {"preferences database " + QuotedPath(file) + " is damaged (" + why +
               "); move it away or delete it to start with fresh preferences"};
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return {"preferences database " + Quoted(file) +
+      return {"preferences database " + QuotedPath(file) +
               " is locked by another process (is another game running?); close it and try again"};
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
     case SQLITE_AUTH:
-      return {"cannot open preferences database " + Quoted(file) + " for writing (" + why +
+      return {"cannot open preferences database " + QuotedPath(file) + " for writing (" + why +
               "); check the data folder's permissions"};
     default:
-      return {"cannot use preferences database " + Quoted(file) + " (" + why +
+      return {"cannot use preferences database " + QuotedPath(file) + " (" + why +
               "); move it away to start with fresh preferences"};
   }
 }
@@ -85,18 +90,94 @@ const char* TypeName(const PrefStore::Value& v) {
   }
 }
 
+Error Damaged(const std::filesystem::path& file, const std::string& why) {
+  return {"preferences database " + QuotedPath(file) + " is damaged (" + why +
+          "); move it away or delete it to start with fresh preferences"};
+}
+
+// Reads every row into `out`, checking each against the schema the game
+// writes: a NULL, an unknown type name or a value that does not fit its type
+// is damage. Rows `known` turns down are named in `ignored`.
+Result<void> LoadRows(const std::filesystem::path& file, sqlite3* db,
+                      const SqlitePrefStore::KeyCheck& known,
+                      std::map<std::string, PrefStore::Value, std::less<>>& out,
+                      std::vector<std::string>& ignored) {
+  using Value = PrefStore::Value;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return Failure(file, rc, db);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(st, sqlite3_finalize);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_TEXT ||
+        sqlite3_column_type(st, 2) == SQLITE_NULL)
+      return Damaged(file, "a row has no key, type or value");
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    std::string type(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                     static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+    const int stored = sqlite3_column_type(st, 2);
+    Value v;
+    if (type == "int") {
+      const sqlite3_int64 i = sqlite3_column_int64(st, 2);
+      if (stored != SQLITE_INTEGER || i < std::numeric_limits<int>::min() ||
+          i > std::numeric_limits<int>::max())
+        return Damaged(file, Quoted(key) + " is not a whole number in range");
+      v = static_cast<int>(i);
+    } else if (type == "float") {
+      const double d = sqlite3_column_double(st, 2);
+      if ((stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) || !std::isfinite(d) ||
+          std::fabs(d) > std::numeric_limits<float>::max())
+        return Damaged(file, Quoted(key) + " is not a finite number in range");
+      v = static_cast<float>(d);
+    } else if (type == "text") {
+      if (stored != SQLITE_TEXT) return Damaged(file, Quoted(key) + " is not text");
+      v = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                      static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+    } else {
+      return Damaged(file, Quoted(key) + " has the unknown type " + Quoted(type));
+    }
+    if (known && !known(key, v)) {
+      ignored.push_back(std::move(key));
+      continue;
+    }
+    out[std::move(key)] = std::move(v);
+  }
+  if (rc != SQLITE_DONE) return Failure(file, rc, db);
+  return {};
+}
+
 }  // namespace
 
-Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesystem::path& file) {
+Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesystem::path& file,
+                                                               const KeyCheck& known) {
+  // A folder, a device or a huge file in the database's place is not ours;
+  // the log next to it is bounded the same way, as SQLite reads all of it.
+  for (const std::filesystem::path& p : {file, std::filesystem::path(file.string() + "-wal")}) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode))
+      return Error{QuotedPath(p) + " is not a regular file; move it away or use another data folder"};
+    if (st.st_size > kMaxFileBytes)
+      return Error{QuotedPath(p) + " is larger (" + std::to_string(st.st_size) + " bytes) than " +
+                   std::to_string(kMaxFileBytes) +
+                   " bytes, far beyond any preferences; move it away to start afresh"};
+  }
+
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<sqlite3, Closer> db(raw);
   if (rc != SQLITE_OK) return Failure(file, rc, raw);
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  // SQLite falls back to reading a file it may not write; found only at the
+  // first write, that would cost the whole run's progress.
+  if (sqlite3_db_readonly(raw, "main") == 1)
+    return Error{"preferences database " + QuotedPath(file) +
+                 " is read-only; make it writable (chmod u+w " + Quoted(file.string()) +
+                 ") or use another --data-dir"};
 
-  // Only reads until the file is known to be ours: a damaged or foreign file
-  // must be left exactly as it was found.
+  // Only reads until the file is known to be ours and sound: a damaged or
+  // foreign file must be left exactly as it was found.
   Row appId = QueryOne(raw, "PRAGMA application_id");
   if (appId.rc != SQLITE_OK) return Failure(file, appId.rc, raw);
   Row check = QueryOne(raw, "PRAGMA quick_check");
@@ -104,8 +185,13 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
   if (check.text != "ok") return Failure(file, SQLITE_CORRUPT, nullptr);
   Row tables = QueryOne(raw, "SELECT count(*) FROM sqlite_schema");
   if (tables.rc != SQLITE_OK) return Failure(file, tables.rc, raw);
+  Row version = QueryOne(raw, "PRAGMA user_version");
+  if (version.rc != SQLITE_OK) return Failure(file, version.rc, raw);
 
-  const bool fresh = appId.integer == 0 && tables.integer == 0;
+  // An empty database with a version of its own belongs to another program.
+  const bool fresh = appId.integer == 0 && tables.integer == 0 && version.integer == 0;
+  std::map<std::string, Value, std::less<>> values;
+  std::vector<std::string> ignored;
   if (!fresh) {
     sqlite3_stmt* probe = nullptr;
     bool shaped = appId.integer == kApplicationId &&
@@ -113,16 +199,18 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
                                      nullptr) == SQLITE_OK;
     sqlite3_finalize(probe);
     if (!shaped)
-      return Error{Quoted(file) +
+      return Error{QuotedPath(file) +
                    " is not this game's preferences database; move it away or use another "
                    "data folder"};
+    if (Result<void> r = LoadRows(file, raw, known, values, ignored); !r) return Error{r.error()};
   }
 
   Row mode = QueryOne(raw, "PRAGMA journal_mode=WAL");
   if (mode.rc != SQLITE_OK) return Failure(file, mode.rc, raw);
   if (mode.text != "wal")
-    return Error{"preferences database " + Quoted(file) + " cannot use a write-ahead log (mode '" +
-                 mode.text + "'); put the data folder on a local disk"};
+    return Error{"preferences database " + QuotedPath(file) +
+                 " cannot use a write-ahead log (mode " + Quoted(mode.text) +
+                 "); put the data folder on a local disk"};
   // In WAL mode NORMAL survives a crash of the game; only a power cut can
   // lose the last writes, and never the file.
   if (Row r = QueryOne(raw, "PRAGMA synchronous=NORMAL"); r.rc != SQLITE_OK)
@@ -146,26 +234,15 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
   }
 
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(file, db.release()));
-  sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(store->db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
-  if (rc != SQLITE_OK) return Failure(file, rc, store->db_);
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    std::string_view type(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    if (type == "int") {
-      store->values_[key] = Value(sqlite3_column_int(st, 2));
-    } else if (type == "float") {
-      store->values_[key] = Value(static_cast<float>(sqlite3_column_double(st, 2)));
-    } else {
-      const unsigned char* t = sqlite3_column_text(st, 2);
-      store->values_[key] = Value(std::string(t ? reinterpret_cast<const char*>(t) : "",
-                                              static_cast<size_t>(sqlite3_column_bytes(st, 2))));
-    }
+  store->values_ = std::move(values);
+  if (!ignored.empty()) {
+    std::string keys;
+    for (const std::string& k : ignored) keys += (keys.empty() ? "" : ", ") + Quoted(k);
+    store->loadWarning_ = "warning: preferences database " + QuotedPath(file) + " holds " +
+                          std::to_string(ignored.size()) +
+                          " value(s) this game does not read, or reads with another type (" +
+                          keys + "); they are kept in the file but not used";
   }
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return Failure(file, rc, store->db_);
-
   rc = sqlite3_prepare_v3(store->db_,
                           "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
                           " ON CONFLICT (key) DO UPDATE SET type = excluded.type,"

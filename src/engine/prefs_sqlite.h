@@ -5,6 +5,7 @@
 // in WAL mode so a write is an append rather than a page rewrite.
 // A file that is corrupt, locked or not ours is reported, never replaced.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,8 +23,16 @@ class SqlitePrefStore : public PrefStore {
   // The database's name inside the data folder.
   static constexpr const char* kFileName = "prefs.sqlite3";
 
-  // Opens the database at `file`, creating it when missing.
-  static Result<std::unique_ptr<SqlitePrefStore>> Open(const std::filesystem::path& file);
+  // Beyond this the file cannot be preferences; it is refused unread.
+  static constexpr long long kMaxFileBytes = 64ll << 20;
+  // Whether the game reads `key` with the type of `v`; rows it turns down
+  // stay in the file, unread, and loadWarning() names them.
+  using KeyCheck = std::function<bool(std::string_view key, const Value& v)>;
+
+  // Opens the database at `file`, creating it when missing. A damaged,
+  // foreign, read-only or locked file is refused untouched.
+  static Result<std::unique_ptr<SqlitePrefStore>> Open(const std::filesystem::path& file,
+                                                       const KeyCheck& known = {});
   ~SqlitePrefStore() override;
 
   const std::filesystem::path& file() const { return file_; }
@@ -34,6 +43,8 @@ class SqlitePrefStore : public PrefStore {
   bool Flush();
   bool hasUnsaved() const { return !unsaved_.empty(); }
   const std::string& writeError() const { return writeError_; }
+  // One line about the rows Open left unread, empty when there were none.
+  const std::string& loadWarning() const { return loadWarning_; }
 
  protected:
   void Persist(const std::string& key, const Value& v) override;
@@ -47,6 +58,7 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* upsert_ = nullptr;
   std::map<std::string, Value, std::less<>> unsaved_;
   std::string writeError_;
+  std::string loadWarning_;
 };
 
 }  // namespace hl

@@ -4,6 +4,7 @@
 // thing that failed and what to do about it.
 #include <cassert>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -12,6 +13,15 @@ namespace hl {
 struct Error {
   std::string message;
 };
+
+// `s` made safe to print on a terminal as part of one line: control
+// characters (C0, DEL and C1) and bytes that are not UTF-8 are written as
+// escapes (\n, \t, \x1b), so a file name or script word cannot move the
+// cursor, recolour the terminal or break the line. Printable text comes back
+// unchanged, so escaping twice does no harm.
+std::string Printable(std::string_view s);
+// Printable(s) in single quotes, the way messages show a name the user gave.
+inline std::string Quoted(std::string_view s) { return "'" + Printable(s) + "'"; }
 
 template <class T>
 class [[nodiscard]] Result {

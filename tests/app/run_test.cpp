@@ -168,7 +168,7 @@ TEST_F(RunTest, BadInputGetsOneLineAndExitTwoAndWritesNoDump) {
       {{"--headless", "--seconds", "1", "--scene", "42"}, "there is no scene 42", {}},
       {{"--headless", "--seconds", "1", "--input", "missing.txt"}, "missing.txt", {}},
       {{"--headless", "--seconds", "1", "--input", "bad-script.txt"},
-       "bad-script.txt:2: unknown command 'jump'",
+       "bad-script.txt:2:5: unknown command 'jump'",
        {}},
       {{"--headless", "--seconds", "1", "--data-dir", "a-file/data"}, "a-file/data", {}},
       {{"--headless", "--seconds", "1", "--data-dir", "corrupt"}, "is damaged", corrupt},

@@ -55,21 +55,24 @@ TEST(InputScriptTest, AMalformedLineNamesTheFileTheLineAndWhatWasExpected) {
     const char* text;
     const char* want;
   } cases[] = {
-      {"abc key down M", "menu.txt:1: expected a time"},
-      {"-1 hook", "menu.txt:1: expected a time"},
-      {"0.5", "menu.txt:1: expected a command"},
-      {"# ok\n0.5 jump", "menu.txt:2: unknown command 'jump'"},
+      {"abc key down M", "menu.txt:1:1: expected a time"},
+      {"-1 hook", "menu.txt:1:1: expected a time"},
+      {"0.5", "menu.txt:1:4: expected a command"},
+      {"# ok\n0.5 jump", "menu.txt:2:5: unknown command 'jump'"},
       {"0.5 key press M", "expected 'key down NAME'"},
       {"0.5 key down Q", "unknown key 'Q'; expected one of A, D"},
-      {"0.5 move 2 0", "menu.txt:1: expected stick axes"},
+      {"0.5 move 2 0", "menu.txt:1:10: expected stick axes"},
       {"0.5 aim 0", "expected stick axes"},
       {"0.5 pointer down 1", "expected a canvas position"},
       {"0.5 pointer drag 1 2", "expected 'pointer down X Y'"},
       {"0.5 click", "expected the object name"},
       {"0.5 text", "expected the text"},
       {"0.5 backspace 0", "expected a count"},
+      {"0.5 backspace 2147483647", "menu.txt:1:15: expected a count from 1 to 1000"},
+      {"  90000 hook", "menu.txt:1:3: expected a time in seconds from 0 to 86400"},
+      {"0.5 move 0 1e400", "menu.txt:1:12: expected stick axes"},
       {"0.5 hook now", "unexpected 'now'"},
-      {"1 hook\n\n0.5 hook", "menu.txt:3: time 0.5 is before line 1's"},
+      {"1 hook\n\n0.5 hook", "menu.txt:3:1: time 0.5 is before line 1's"},
   };
   for (const Case& c : cases) {
     auto s = InputScript::Parse(c.text, "menu.txt");
