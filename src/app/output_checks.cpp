@@ -26,7 +26,9 @@ Result<void> CheckOutput(std::string_view flag, const std::filesystem::path& out
   struct stat os {};
   const bool exists = ::stat(out.c_str(), &os) == 0;
   if (exists) {
-    if (!S_ISREG(os.st_mode))
+    // A device such as /dev/null takes the output harmlessly; a folder
+    // cannot, and a FIFO would stall the run until someone reads it.
+    if (!S_ISREG(os.st_mode) && !S_ISCHR(os.st_mode))
       return Error{name + " is not a regular file; choose a file name"};
     if (::access(out.c_str(), W_OK) != 0)
       return Error{"cannot write " + name + " (" + std::strerror(errno) +
