@@ -32,7 +32,9 @@ inline DumpLines ReadDumpLines(std::string_view text) {
     size_t i = 0;
     for (auto it = j.begin(); it != j.end(); ++it, ++i)
       if (i >= std::size(kKeys) || it.key() != kKeys[i]) {
-        out.error = where + "unexpected key '" + it.key() + "'";
+        // Written as JSON writes it, so that a key holding a line break or
+        // an escape sequence stays one printable line.
+        out.error = where + "unexpected key " + nlohmann::json(it.key()).dump();
         return out;
       }
     if (i != std::size(kKeys) || !j["t"].is_number() || !j["frame"].is_number_integer() ||

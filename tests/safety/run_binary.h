@@ -87,7 +87,8 @@ inline Outcome RunHookline(const fs::path& dir, std::vector<std::string> args,
   if (o.display)
     for (const char* name : {"DISPLAY", "XAUTHORITY", "LIBGL_ALWAYS_SOFTWARE"})
       if (const char* v = getenv(name)) env.push_back(std::string(name) + "=" + v);
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+  // The sanitizer build's settings reach the program it tests.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_PRELOAD"})
     if (const char* v = getenv(name)) env.push_back(std::string(name) + "=" + v);
   std::vector<char*> argv{const_cast<char*>(HOOKLINE_BINARY)};
   for (auto& a : args) argv.push_back(a.data());
