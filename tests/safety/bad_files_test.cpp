@@ -30,10 +30,12 @@ void Exec(const fs::path& db, const std::string& sql) {
   sqlite3_close(h);
 }
 
-// A store shaped like ours but without its constraints, holding `rows`.
+// A store shaped like ours but without its NOT NULL and type checks (a rowid
+// table lets its key be NULL), holding `rows`.
 std::function<void(const fs::path&)> Rows(std::string rows) {
   return [rows](const fs::path& db) {
-    Exec(db, std::string(kOurs) + "CREATE TABLE prefs (key, type, value); INSERT INTO prefs VALUES " +
+    Exec(db, std::string(kOurs) + "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value);"
+                 " INSERT INTO prefs VALUES " +
                  rows + ";");
   };
 }

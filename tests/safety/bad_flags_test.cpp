@@ -40,6 +40,7 @@ struct BadFlags : ::testing::Test {
     std::ofstream(dir / "far.txt") << "1e300 hook\n";
     std::ofstream(dir / "big.txt") << std::string(5 << 20, '#');
     fs::create_symlink(dir / "data" / "prefs.sqlite3", dir / "link.sqlite3");
+    fs::copy(HOOKLINE_SOURCE_ASSETS, dir / "assets", fs::copy_options::recursive);
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
   }
 };
@@ -47,6 +48,7 @@ struct BadFlags : ::testing::Test {
 TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
   const std::string xdgFile = "XDG_DATA_HOME=" + (dir / "script.txt").string();
   const std::string homeFile = "HOME=" + (dir / "script.txt").string();
+  const std::string assets = "HOOKLINE_ASSETS=" + (dir / "assets").string();
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -106,6 +108,9 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
        {"--screenshot", "x.png", "--screenshot-at", "1", "--dump", "x.png"},
        "is the --dump file",
        WithDisplay()},
+      {"a dump onto the game's settings",
+       {"--headless", "--seconds", "1", "--data-dir", "data", "--dump", "assets/settings.json"},
+       "inside the game's assets folder", WithEnv(assets)},
       {"a dump onto a folder", {"--headless", "--seconds", "1", "--dump", "data"},
        "not a regular file"},
       {"a dump onto a FIFO", {"--headless", "--seconds", "1", "--dump", "fifo"},
