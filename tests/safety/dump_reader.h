@@ -14,6 +14,20 @@ struct DumpLines {
   std::string error;  // empty when every line was a dump
 };
 
+// A key as JSON writes it with every character past ASCII escaped, and DEL
+// too, so that one holding a line break or an escape sequence stays one
+// printable line.
+inline std::string Shown(const std::string& key) {
+  std::string out;
+  for (char c : nlohmann::json(key).dump(-1, ' ', true)) {
+    if (c == '\x7f')
+      out += "\\u007f";
+    else
+      out += c;
+  }
+  return out;
+}
+
 inline DumpLines ReadDumpLines(std::string_view text) {
   static constexpr const char* kKeys[] = {"t", "frame", "scene", "prefs", "objects"};
   DumpLines out;
@@ -32,9 +46,7 @@ inline DumpLines ReadDumpLines(std::string_view text) {
     size_t i = 0;
     for (auto it = j.begin(); it != j.end(); ++it, ++i)
       if (i >= std::size(kKeys) || it.key() != kKeys[i]) {
-        // Written as JSON writes it, so that a key holding a line break or
-        // an escape sequence stays one printable line.
-        out.error = where + "unexpected key " + nlohmann::json(it.key()).dump();
+        out.error = where + "unexpected key " + Shown(it.key());
         return out;
       }
     if (i != std::size(kKeys) || !j["t"].is_number() || !j["frame"].is_number_integer() ||
