@@ -1,10 +1,9 @@
 #pragma once
 // The files a run writes (--dump, --screenshot), checked before anything is
 // written: each must be a writable regular file (or a device such as
-// /dev/null) or a new name in a writable folder, and none may be a file the run reads or keeps, or a file another
-// output writes. Existing files are compared as files (device and inode, so
-// links and other spellings of a path are caught), files not yet there by
-// their absolute path.
+// /dev/null) or a new name in a writable folder, and none may be a file the run reads or keeps, or
+// a file another output writes. Existing files are compared as files (device and inode, so links
+// and other spellings of a path are caught), files not yet there by their absolute path.
 #include <filesystem>
 #include <span>
 #include <string>

@@ -21,7 +21,8 @@ Result<void> CheckWritable(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode))
-      return Error{"cannot write the screenshot " + shown + ": it is not a file; choose another name"};
+      return Error{"cannot write the screenshot " + shown +
+                   ": it is not a file; choose another name"};
     if (::access(path.c_str(), W_OK) != 0)
       return Error{"cannot write the screenshot " + shown + ": " + std::strerror(errno) +
                    "; choose a writable file"};
@@ -51,7 +52,8 @@ Result<void> WriteScreenshot(const std::string& path, int w, int h) {
         rgb[(static_cast<size_t>(y) * w + x) * 3 + c] =
             rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c];
   if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3))
-    return Error{"cannot write the screenshot " + Quoted(path) + "; check the folder and free space"};
+    return Error{"cannot write the screenshot " + Quoted(path) +
+                 "; check the folder and free space"};
   return {};
 }
 

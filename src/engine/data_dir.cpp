@@ -26,7 +26,9 @@ Error Unusable(const std::filesystem::path& dir, std::string_view chosenBy,
           ") cannot be used (" + why + "); fix its permissions or " + fix};
 }
 
-bool UsableXdg(const char* xdgDataHome) { return xdgDataHome && xdgDataHome[0] == '/'; }
+bool UsableXdg(const char* xdgDataHome) {
+  return xdgDataHome && xdgDataHome[0] == '/';
+}
 
 }  // namespace
 

@@ -115,7 +115,8 @@ std::string DumpState(Engine& engine) {
   Json prefs = Json::object();
   auto& entries = prefs.get_ref<Json::object_t&>();
   entries.reserve(engine.prefs().values().size());
-  for (const auto& [key, value] : engine.prefs().values()) entries.emplace_back(key, PrefValue(value));
+  for (const auto& [key, value] : engine.prefs().values())
+    entries.emplace_back(key, PrefValue(value));
   j["prefs"] = std::move(prefs);
   Json objects = Json::array();
   if (engine.hasScene())
@@ -131,8 +132,8 @@ Result<DumpFile> DumpFile::Open(const std::filesystem::path& file) {
   d.path_ = file;
   d.file_.reset(std::fopen(file.c_str(), "wb"));
   if (!d.file_)
-    return Error{"cannot write the dump file " + Quoted(file.string()) + " (" + std::strerror(errno) +
-                 "); check that its folder exists and is writable"};
+    return Error{"cannot write the dump file " + Quoted(file.string()) + " (" +
+                 std::strerror(errno) + "); check that its folder exists and is writable"};
   return d;
 }
 
@@ -141,8 +142,8 @@ Result<void> DumpFile::Write(Engine& engine) {
   line += '\n';
   if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
       std::fflush(file_.get()) != 0)
-    return Error{"writing the dump file " + Quoted(path_.string()) + " failed (" + std::strerror(errno) +
-                 "); free some disk space or choose another file"};
+    return Error{"writing the dump file " + Quoted(path_.string()) + " failed (" +
+                 std::strerror(errno) + "); free some disk space or choose another file"};
   ++lines_;
   return {};
 }

@@ -1,7 +1,6 @@
 #include "engine/prefs_sqlite.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 
 #include <cassert>
@@ -26,13 +25,17 @@ std::string QuotedPath(const std::filesystem::path& p) {
   return Quoted(p.string());
 }
 
+Error Damaged(const std::filesystem::path& file, const std::string& why) {
+  return {"preferences database " + QuotedPath(file) + " is damaged (" + why +
+          "); move it away or delete it to start with fresh preferences"};
+}
+
 Error Failure(const std::filesystem::path& file, int rc, sqlite3* db) {
   std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-      return {"preferences database " + QuotedPath(file) + " is damaged (" + why +
-              "); move it away or delete it to start with fresh preferences"};
+      return Damaged(file, why);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return {"preferences database " + QuotedPath(file) +
@@ -88,11 +91,6 @@ const char* TypeName(const PrefStore::Value& v) {
     default:
       return "text";
   }
-}
-
-Error Damaged(const std::filesystem::path& file, const std::string& why) {
-  return {"preferences database " + QuotedPath(file) + " is damaged (" + why +
-          "); move it away or delete it to start with fresh preferences"};
 }
 
 // Reads every row into `out`, checking each against the schema the game
@@ -156,7 +154,8 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
     struct stat st {};
     if (::stat(p.c_str(), &st) != 0) continue;
     if (!S_ISREG(st.st_mode))
-      return Error{QuotedPath(p) + " is not a regular file; move it away or use another data folder"};
+      return Error{QuotedPath(p) +
+                   " is not a regular file; move it away or use another data folder"};
     if (st.st_size > kMaxFileBytes)
       return Error{QuotedPath(p) + " is larger (" + std::to_string(st.st_size) + " bytes) than " +
                    std::to_string(kMaxFileBytes) +
@@ -240,8 +239,8 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
     for (const std::string& k : ignored) keys += (keys.empty() ? "" : ", ") + Quoted(k);
     store->loadWarning_ = "warning: preferences database " + QuotedPath(file) + " holds " +
                           std::to_string(ignored.size()) +
-                          " value(s) this game does not read, or reads with another type (" +
-                          keys + "); they are kept in the file but not used";
+                          " value(s) this game does not read, or reads with another type (" + keys +
+                          "); they are kept in the file but not used";
   }
   rc = sqlite3_prepare_v3(store->db_,
                           "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"

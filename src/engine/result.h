@@ -21,7 +21,9 @@ struct Error {
 // unchanged, so escaping twice does no harm.
 std::string Printable(std::string_view s);
 // Printable(s) in single quotes, the way messages show a name the user gave.
-inline std::string Quoted(std::string_view s) { return "'" + Printable(s) + "'"; }
+inline std::string Quoted(std::string_view s) {
+  return "'" + Printable(s) + "'";
+}
 
 template <class T>
 class [[nodiscard]] Result {

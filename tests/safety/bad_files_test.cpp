@@ -34,7 +34,8 @@ void Exec(const fs::path& db, const std::string& sql) {
 // table lets its key be NULL), holding `rows`.
 std::function<void(const fs::path&)> Rows(std::string rows) {
   return [rows](const fs::path& db) {
-    Exec(db, std::string(kOurs) + "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value);"
+    Exec(db, std::string(kOurs) +
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value);"
                  " INSERT INTO prefs VALUES " +
                  rows + ";");
   };
@@ -51,8 +52,9 @@ struct BadFiles : ::testing::Test {
     std::ofstream(dir / "old.jsonl") << "old\n";
   }
   Outcome Run(const RunOptions& o = {}) {
-    return RunHookline(dir, {"--headless", "--seconds", "0.1", "--data-dir", "data", "--dump",
-                             "old.jsonl", "--set-pref", "Gold=1"},
+    return RunHookline(dir,
+                       {"--headless", "--seconds", "0.1", "--data-dir", "data", "--dump",
+                        "old.jsonl", "--set-pref", "Gold=1"},
                        o);
   }
 };
@@ -69,12 +71,12 @@ TEST_F(BadFiles, AreRefusedAndLeftUntouched) {
       {"a row without a type", Rows("('Gold', NULL, 1.0)"), "is damaged"},
       {"a float beyond float", Rows("('Gold', 'float', 1e300)"), "'Gold' is not a finite number"},
       {"an infinite float", Rows("('TimerGame', 'float', 9e999)"), "'TimerGame' is not a finite"},
-      {"an int beyond int", Rows("('MaxCount', 'int', 1099511627776)"), "'MaxCount' is not a whole"},
+      {"an int beyond int", Rows("('MaxCount', 'int', 1099511627776)"),
+       "'MaxCount' is not a whole"},
       {"an int stored as text", Rows("('MaxCount', 'int', '12')"), "'MaxCount' is not a whole"},
       {"a type the game never writes", Rows("('Gold', 'blob', x'00')"), "unknown type 'blob'"},
       {"another program's empty database",
-       [](const fs::path& p) { Exec(p, "PRAGMA user_version=3; VACUUM;"); },
-       "is not this game's"},
+       [](const fs::path& p) { Exec(p, "PRAGMA user_version=3; VACUUM;"); }, "is not this game's"},
       {"another program's database in WAL mode",
        [](const fs::path& p) {
          Exec(p, "PRAGMA journal_mode=WAL; CREATE TABLE t (a); INSERT INTO t VALUES (1);");

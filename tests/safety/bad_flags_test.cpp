@@ -63,7 +63,8 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
       {"an until-finished run of tiny frames",
        {"--headless", "--until-finished", "--frame-time", "0.0001"},
        "raise --frame-time"},
-      {"a screenshot never taken", {"--screenshot-at", "1e9", "--screenshot", "s.png"},
+      {"a screenshot never taken",
+       {"--screenshot-at", "1e9", "--screenshot", "s.png"},
        "for --screenshot-at"},
       {"a screenshot without its time", {"--screenshot", "s.png"}, "add --screenshot-at"},
       // Nothing from the command line reaches the terminal raw.
@@ -72,8 +73,7 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
        {"--headless", "--seconds", "1", "--set-pref", "Go\nld=1"},
        "'Go\\nld' is not a preference key"},
       // The window's checks come before the session writes anything.
-      {"a window without a display", {"--set-pref", "Gold=9", "--data-dir", "fresh"},
-       "no display"},
+      {"a window without a display", {"--set-pref", "Gold=9", "--data-dir", "fresh"}, "no display"},
       {"a screenshot in a missing folder",
        {"--screenshot", "no/such/shot.png", "--screenshot-at", "1", "--data-dir", "fresh"},
        "shot.png",
@@ -110,10 +110,13 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
        WithDisplay()},
       {"a dump onto the game's settings",
        {"--headless", "--seconds", "1", "--data-dir", "data", "--dump", "assets/settings.json"},
-       "inside the game's assets folder", WithEnv(assets)},
-      {"a dump onto a folder", {"--headless", "--seconds", "1", "--dump", "data"},
+       "inside the game's assets folder",
+       WithEnv(assets)},
+      {"a dump onto a folder",
+       {"--headless", "--seconds", "1", "--dump", "data"},
        "not a regular file"},
-      {"a dump onto a FIFO", {"--headless", "--seconds", "1", "--dump", "fifo"},
+      {"a dump onto a FIFO",
+       {"--headless", "--seconds", "1", "--dump", "fifo"},
        "not a regular file"},
       {"a dump in a missing folder, with a data folder not yet made",
        {"--headless", "--seconds", "1", "--data-dir", "fresh", "--dump", "nope/out.jsonl"},
@@ -122,30 +125,41 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
       {"a data folder under a file, by flag",
        {"--headless", "--seconds", "1", "--data-dir", "script.txt/sub"},
        "(from --data-dir)"},
-      {"a data folder under a file, by XDG_DATA_HOME", {"--headless", "--seconds", "1"},
-       "(from $XDG_DATA_HOME)", WithEnv(xdgFile)},
-      {"a data folder under a file, by HOME", {"--headless", "--seconds", "1"}, "(from $HOME)",
+      {"a data folder under a file, by XDG_DATA_HOME",
+       {"--headless", "--seconds", "1"},
+       "(from $XDG_DATA_HOME)",
+       WithEnv(xdgFile)},
+      {"a data folder under a file, by HOME",
+       {"--headless", "--seconds", "1"},
+       "(from $HOME)",
        WithEnv(homeFile)},
       // An input must be a regular file of bounded size and sound content.
-      {"a folder as the script", {"--headless", "--seconds", "1", "--input", "data"},
+      {"a folder as the script",
+       {"--headless", "--seconds", "1", "--input", "data"},
        "it is a folder"},
-      {"a device as the script", {"--headless", "--seconds", "1", "--input", "/dev/zero"},
+      {"a device as the script",
+       {"--headless", "--seconds", "1", "--input", "/dev/zero"},
        "not a regular file"},
-      {"a FIFO as the script", {"--headless", "--seconds", "1", "--input", "fifo"},
+      {"a FIFO as the script",
+       {"--headless", "--seconds", "1", "--input", "fifo"},
        "not a regular file"},
-      {"a script far too large", {"--headless", "--seconds", "1", "--input", "big.txt"},
+      {"a script far too large",
+       {"--headless", "--seconds", "1", "--input", "big.txt"},
        "larger than"},
       {"a backspace count past int",
        {"--headless", "--seconds", "1", "--input", "overflow.txt"},
        "overflow.txt:1:13: expected a count from 1 to 1000"},
-      {"a script time past any run", {"--headless", "--seconds", "1", "--input", "far.txt"},
+      {"a script time past any run",
+       {"--headless", "--seconds", "1", "--input", "far.txt"},
        "far.txt:1:1: expected a time"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.run.display && !getenv("DISPLAY")) continue;  // the window's checks need a display
     std::vector<std::string> args = c.args;
-    auto has = [&](const char* flag) { return std::find(args.begin(), args.end(), flag) != args.end(); };
+    auto has = [&](const char* flag) {
+      return std::find(args.begin(), args.end(), flag) != args.end();
+    };
     if (!has("--dump")) args.insert(args.end(), {"--dump", "old.jsonl"});
     if (!has("--data-dir") && c.run.env.empty()) args.insert(args.end(), {"--data-dir", "data"});
     auto before = Snapshot(dir);
@@ -160,8 +174,8 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
 
 TEST_F(BadFlags, HarmlessOdditiesAreHandled) {
   // A dump period far below a frame dumps every frame, once each.
-  Outcome tiny = RunHookline(dir, {"--headless", "--seconds", "0.5", "--data-dir", "data",
-                                   "--dump", "tiny.jsonl", "--dump-every", "1e-30"});
+  Outcome tiny = RunHookline(dir, {"--headless", "--seconds", "0.5", "--data-dir", "data", "--dump",
+                                   "tiny.jsonl", "--dump-every", "1e-30"});
   ASSERT_EQ(tiny.code, 0) << tiny.err;
   DumpLines lines = ReadDumpLines(ReadAll(dir / "tiny.jsonl"));
   ASSERT_TRUE(lines.error.empty()) << lines.error;

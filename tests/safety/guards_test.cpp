@@ -20,9 +20,11 @@ TEST(Printable, EscapesWhatWouldMoveTheTerminalAndKeepsText) {
       {"\x1b[31mred", "\\x1b[31mred"},
       {"del\x7f", "del\\x7f"},
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 stays
-      {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},                          // C1 CSI does not
-      {"\xff\xc3", "\\xff\\xc3"},                                 // nor broken UTF-8
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                        // nor a surrogate
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b2J"},                     // C1 CSI does not
+      {"\xff\xc3", "\\xff\\xc3"},           // nor broken UTF-8
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // nor a surrogate
   };
   for (const Case& c : cases) {
     EXPECT_EQ(hl::Printable(c.in), c.want) << c.in;
