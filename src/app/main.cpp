@@ -48,11 +48,15 @@ int Run(int argc, char** argv) {
   window.screenshotPath = options->screenshotPath;
   window.screenshotAt = options->screenshotAt;
   // Before the session: a run the window refuses must not have written anything.
-  if (!options->headless)
-    if (hl::Result<void> ok = hl::CheckClient(window); !ok) {
-      std::fprintf(stderr, "hookline: %s\n", hl::Printable(ok.error()).c_str());
+  hl::ClientScreenPtr screen;
+  if (!options->headless) {
+    hl::Result<hl::ClientScreenPtr> opened = hl::OpenScreen(window);
+    if (!opened) {
+      std::fprintf(stderr, "hookline: %s\n", hl::Printable(opened.error()).c_str());
       return 2;
     }
+    screen = std::move(*opened);
+  }
 #endif
 
   hl::Result<std::unique_ptr<hl::Session>> opened = hl::Session::Open(*options);
@@ -69,13 +73,11 @@ int Run(int argc, char** argv) {
 
 #ifdef HOOKLINE_HAS_CLIENT
   int code = hl::RunClient(
-      engine, window, [&](hl::Engine& e) { session.BeforeFrame(e); },
+      engine, *screen, window, [&](hl::Engine& e) { session.BeforeFrame(e); },
       [&](hl::Engine& e) {
         session.AfterFrame(e);
         if (session.ShouldStop(e)) e.Quit();
       });
-  // A window that failed to open has run nothing worth a closing dump.
-  if (code == 2) return code;
   int finish = session.Finish(engine);
   return code != 0 ? code : finish;
 #else

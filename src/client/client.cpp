@@ -78,37 +78,37 @@ struct Backends {
 
 }  // namespace
 
-Result<void> CheckClient(const ClientOptions& options) {
+// The window and what draws into it, opened before the run starts.
+struct ClientScreen {
+  std::unique_ptr<Window> window;
+  // Declared after the window and destroyed before it: it needs its context.
+  FrameRenderer renderer;
+};
+
+void ClientScreenDeleter::operator()(ClientScreen* screen) const { delete screen; }
+
+Result<ClientScreenPtr> OpenScreen(const ClientOptions& options) {
   if (!options.screenshotPath.empty()) {
-    if (Result<void> ok = CheckWritable(options.screenshotPath); !ok) return ok;
+    if (Result<void> ok = CheckWritable(options.screenshotPath); !ok) return Error{ok.error()};
     if (options.screenshotAt < 0)
       return Error{"--screenshot needs the game time to take it at: add --screenshot-at T"};
   }
-  Result<std::unique_ptr<Window>> probe =
-      Window::Open({options.width, options.height, options.fullscreen, true});
-  if (!probe) return Error{probe.error()};
-  return {};
+  Result<std::unique_ptr<Window>> opened =
+      Window::Open({options.width, options.height, options.fullscreen, false});
+  if (!opened) return Error{opened.error()};
+  ClientScreenPtr screen(new ClientScreen{std::move(*opened), {}});
+  std::string error;
+  if (!screen->renderer.Init(error))
+    return Error{error + "; run with --headless to play without a window"};
+  return screen;
 }
 
-int RunClient(Engine& engine, const ClientOptions& options,
+int RunClient(Engine& engine, ClientScreen& screen, const ClientOptions& options,
               const std::function<void(Engine&)>& beforeFrame,
               const std::function<void(Engine&)>& afterFrame) {
   const bool screenshot = !options.screenshotPath.empty();
-  if (screenshot) {
-    if (Result<void> ok = CheckWritable(options.screenshotPath); !ok) return Fail(ok.error());
-    if (options.screenshotAt < 0)
-      return Fail("--screenshot needs the game time to take it at: add --screenshot-at T");
-  }
-
-  Result<std::unique_ptr<Window>> opened =
-      Window::Open({options.width, options.height, options.fullscreen, false});
-  if (!opened) return Fail(opened.error());
-  Window& window = **opened;
-
-  // Declared after the window and destroyed before it: they need its context.
-  FrameRenderer renderer;
-  std::string error;
-  if (!renderer.Init(error)) return Fail(error + "; run with --headless to play without a window");
+  Window& window = *screen.window;
+  FrameRenderer& renderer = screen.renderer;
 
   Gamepads pads;
   InputMapper input(&pads);

@@ -4,6 +4,7 @@
 // all fed to and drawn from the engine's models. The client knows no game
 // class; it plays whatever scene the engine holds.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/engine.h"
@@ -18,17 +19,25 @@ struct ClientOptions {
   double screenshotAt = -1;
 };
 
-// What a windowed run needs, checked before the run writes anything: the
-// screenshot flags and path, and a display on which a window with OpenGL 3.3
-// opens (one is opened hidden and closed again). An error is one line.
-Result<void> CheckClient(const ClientOptions& options);
+// The open window with its renderer. It is opened before the run writes
+// anything, so that a run the display refuses leaves no trace.
+struct ClientScreen;
+struct ClientScreenDeleter {
+  void operator()(ClientScreen* screen) const;
+};
+using ClientScreenPtr = std::unique_ptr<ClientScreen, ClientScreenDeleter>;
 
-// Opens the window and runs the engine at the display's pace until the game quits (or, with a
+// Checks the screenshot flags and path (without creating the file), then
+// opens the window and its OpenGL 3.3 renderer. An error is one line (no
+// display: suggest --headless; unwritable screenshot path; ...).
+Result<ClientScreenPtr> OpenScreen(const ClientOptions& options);
+
+// Runs the engine in the open window at the display's pace until the game quits (or, with a
 // screenshot asked for, until the frame at game time screenshotAt has been written). beforeFrame
 // runs before every engine frame (input scripts), afterFrame after it (dumps). Returns the exit
-// code: 0, or 2 after printing one line on stderr (no display: suggest --headless; unwritable
-// screenshot path; ...).
-int RunClient(Engine& engine, const ClientOptions& options,
+// code: 0, or 2 after printing one line on stderr (the screenshot could not be written or the
+// game ended before its time).
+int RunClient(Engine& engine, ClientScreen& screen, const ClientOptions& options,
               const std::function<void(Engine&)>& beforeFrame,
               const std::function<void(Engine&)>& afterFrame);
 
