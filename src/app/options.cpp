@@ -232,8 +232,8 @@ std::optional<Error> CheckTogether(const Parsed& p) {
   if (!o.screenshotPath.empty() && o.screenshotAt < 0)
     return Error{"--screenshot needs the game time to take it at; add --screenshot-at T"};
   if (o.headless) {
-    // Game time is a float sum of frame times: bounding the frames also keeps
-    // every step large enough to move it.
+    // Bounding the frames keeps the run finite, and every step large enough
+    // to move the float game time on.
     const double length = o.untilFinished ? kUntilFinishedCap : o.seconds;
     const double frames = std::ceil(length / static_cast<float>(o.frameTime));
     if (frames > static_cast<double>(kMaxHeadlessFrames))

@@ -1,7 +1,5 @@
 #include "engine/prefs.h"
 
-#include <cmath>
-
 namespace hl {
 
 template <class T>
@@ -30,9 +28,7 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) con
 bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PrefStore::Set(std::string_view key, Value v) {
-  // NaN or infinity would be stored for good and read back into the game's
-  // sums; the last finite value stays instead.
-  if (const float* f = std::get_if<float>(&v); f && !std::isfinite(*f)) return;
+  if (!Accepts(v)) return;
   auto it = values_.find(key);
   if (it != values_.end() && it->second == v) return;
   std::string k(key);

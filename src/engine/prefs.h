@@ -3,7 +3,8 @@
 // come from an in-memory cache; a backend persists a value only when a write
 // changes it, so storing the same value every frame costs a comparison.
 // A read whose key was never stored, or was stored with another type, returns
-// the caller's default. A float that is NaN or infinite is never stored.
+// the caller's default. A backend may refuse values it cannot keep; the key
+// then keeps its last value.
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ class PrefStore {
   // Called once per changed value; the in-memory store keeps nothing beyond
   // the process.
   virtual void Persist(const std::string& key, const Value& v) {}
+  // Whether `v` may be stored at all; the in-memory store takes anything.
+  virtual bool Accepts(const Value& v) const { return true; }
   std::map<std::string, Value, std::less<>> values_;
 
  private:

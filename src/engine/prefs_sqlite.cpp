@@ -280,6 +280,11 @@ bool SqlitePrefStore::Write(const std::string& key, const Value& v) {
   return false;
 }
 
+bool SqlitePrefStore::Accepts(const Value& v) const {
+  const float* f = std::get_if<float>(&v);
+  return !f || std::isfinite(*f);
+}
+
 void SqlitePrefStore::Persist(const std::string& key, const Value& v) {
   assert(upsert_ && "Persist on a store that did not open");
   if (!upsert_) return;

@@ -48,6 +48,9 @@ class SqlitePrefStore : public PrefStore {
 
  protected:
   void Persist(const std::string& key, const Value& v) override;
+  // NaN or infinity would be kept for good and read back into the game's
+  // sums (Gold, TimerGame): a float must be finite, else the last value stays.
+  bool Accepts(const Value& v) const override;
 
  private:
   SqlitePrefStore(std::filesystem::path file, sqlite3* db);

@@ -1,12 +1,14 @@
 // The small guards the refusals rest on: printable messages and a store that
 // never keeps a non-finite float.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
-#include "engine/prefs.h"
+#include "engine/prefs_sqlite.h"
 #include "engine/result.h"
 
 namespace {
@@ -34,16 +36,28 @@ TEST(Printable, EscapesWhatWouldMoveTheTerminalAndKeepsText) {
 }
 
 TEST(PrefStoreGuard, ANonFiniteFloatIsNeverStored) {
-  hl::PrefStore store;
-  store.SetFloat("Gold", 5);
-  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                    -std::numeric_limits<float>::infinity()}) {
-    store.SetFloat("Gold", bad);
-    store.SetFloat("TimerGame", bad);
+  std::string tmpl = (std::filesystem::temp_directory_path() / "hl-guard-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path db = std::filesystem::path(tmpl) / "prefs.sqlite3";
+  {
+    auto store = hl::SqlitePrefStore::Open(db);
+    ASSERT_TRUE(store.ok()) << store.error();
+    (*store)->SetFloat("Gold", 5);
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
+      (*store)->SetFloat("Gold", bad);
+      (*store)->SetFloat("TimerGame", bad);
+    }
+    EXPECT_EQ((*store)->GetFloat("Gold", 0), 5);
+    EXPECT_FALSE((*store)->HasKey("TimerGame"));
+    EXPECT_EQ((*store)->writes(), 1);
   }
-  EXPECT_EQ(store.GetFloat("Gold", 0), 5);
-  EXPECT_FALSE(store.HasKey("TimerGame"));
-  EXPECT_EQ(store.writes(), 1);
+  auto reread = hl::SqlitePrefStore::Open(db);
+  ASSERT_TRUE(reread.ok()) << reread.error();
+  EXPECT_EQ((*reread)->values().size(), 1u) << "only the finite value reached the file";
+  EXPECT_EQ((*reread)->GetFloat("Gold", 0), 5);
+  std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace
