@@ -11,8 +11,15 @@ namespace hl {
 
 namespace {
 
-std::filesystem::path Absolute(const std::filesystem::path& p) {
+// Links are followed even when they dangle: a link to a file the run has
+// yet to make (the store's log) is that file.
+std::filesystem::path Absolute(std::filesystem::path p) {
   std::error_code ec;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+    std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
   std::filesystem::path abs = std::filesystem::weakly_canonical(p, ec);
   if (ec) abs = std::filesystem::absolute(p, ec);
   return ec ? p.lexically_normal() : abs.lexically_normal();

@@ -40,6 +40,7 @@ struct BadFlags : ::testing::Test {
     std::ofstream(dir / "far.txt") << "1e300 hook\n";
     std::ofstream(dir / "big.txt") << std::string(5 << 20, '#');
     fs::create_symlink(dir / "data" / "prefs.sqlite3", dir / "link.sqlite3");
+    fs::create_symlink("data/prefs.sqlite3-wal", dir / "dangling");
     fs::copy(HOOKLINE_SOURCE_ASSETS, dir / "assets", fs::copy_options::recursive);
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
   }
@@ -90,6 +91,9 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
        "is the preferences database"},
       {"a dump onto the store's log",
        {"--headless", "--seconds", "1", "--dump", "data/prefs.sqlite3-wal"},
+       "the preferences database's log"},
+      {"a dump through a dangling link onto the store's log",
+       {"--headless", "--seconds", "1", "--dump", "dangling"},
        "the preferences database's log"},
       {"a dump onto the store's index",
        {"--headless", "--seconds", "1", "--dump", "data/prefs.sqlite3-shm"},
