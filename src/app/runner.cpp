@@ -10,6 +10,7 @@
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "game/shop/list_model_button.h"
 #include "scenes/scenes.h"
 
 namespace hl {
@@ -95,7 +96,7 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
       SqlitePrefStore::Open(*prepared / SqlitePrefStore::kFileName, IsGameKey);
   if (!prefs) return Error{prefs.error()};
   s->prefs_ = std::move(*prefs);
-  s->dataDir_ = *dir;
+  s->dataDir_ = *prepared;
   if (!options.dumpFile.empty()) {
     Result<DumpFile> dump = DumpFile::Open(options.dumpFile);
     if (!dump) return Error{dump.error()};

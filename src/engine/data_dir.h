@@ -9,9 +9,6 @@
 
 namespace hl {
 
-// The file in the data folder that records the skins the player owns.
-inline constexpr const char* kOwnershipFileName = "SaveButtonHook.json";
-
 // `flag` is the --data-dir value, empty when not given. A relative or empty
 // XDG_DATA_HOME is ignored, as the XDG base directory rules ask.
 Result<std::filesystem::path> ChooseDataDir(std::string_view flag, const char* xdgDataHome,
