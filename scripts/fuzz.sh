@@ -14,9 +14,8 @@ bash "$root/scripts/deps.sh"
 jobs="${HOOKLINE_JOBS:-$(nproc)}"
 if [ "$jobs" -gt 4 ] && [ -z "${HOOKLINE_JOBS:-}" ]; then jobs=4; fi
 
-# Every parser of outside input has one; the reader of the owned-skins file
-# (ownership_fuzz) joins the list with the shop's menu.
-fuzzers=(options_fuzz input_script_fuzz pref_value_fuzz dump_reader_fuzz)
+# Every parser of outside input has one.
+fuzzers=(options_fuzz input_script_fuzz pref_value_fuzz dump_reader_fuzz ownership_fuzz)
 if [ $# -gt 0 ]; then fuzzers=("$@"); fi
 
 build="$root/build-fuzz"
