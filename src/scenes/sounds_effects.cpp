@@ -175,7 +175,9 @@ std::shared_ptr<const AudioClip> CountdownGo() {
   constexpr float kLength = 0.8f;
   Mix mix(kSoundRate, kLength, false);
   // Glides up a fourth into the note, so it is heard as the end of the count.
-  for (auto [from, to, gain] : {std::array<float, 3>{76, 81, 0.5f}, {83, 88, 0.25f}}) {
+  for (const std::array<float, 3>& glide : {std::array<float, 3>{76, 81, 0.5f}, {83, 88, 0.25f}}) {
+    // Named copies: clang before 16 cannot capture structured bindings.
+    const float from = glide[0], to = glide[1], gain = glide[2];
     float phase = 0;
     Svf filter;
     filter.Set(2800, 1.1f, kRate);
