@@ -1,85 +1,25 @@
 // Whole runs of the built program, as a player's shell or CI would start it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-using Json = nlohmann::json;
+#include "fixtures/run_binary.h"
+
 namespace fs = std::filesystem;
+using hl::testing::Json;
+using hl::testing::Outcome;
+using hl::testing::ReadAll;
+using hl::testing::ReadLines;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<Json> ReadLines(const fs::path& p) {
-  std::vector<Json> out;
-  std::ifstream in(p);
-  for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
-  return out;
-}
-
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-struct RunTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "hl-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs the game with a home of its own inside the test folder, so that no
-  // run touches the real data folder.
-  Outcome Run(std::vector<std::string> args, std::vector<std::string> env = {}) {
-    fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
-    env.push_back("HOME=" + (dir / "home").string());
-    env.push_back("PATH=/usr/bin:/bin");
-    std::vector<char*> argv{const_cast<char*>(HOOKLINE_BINARY)};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    pid_t pid = fork();
-    if (pid == 0) {
-      int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int in = open("/dev/null", O_RDONLY);
-      dup2(o, 1);
-      dup2(e, 2);
-      dup2(in, 0);
-      if (chdir(dir.c_str()) != 0) _exit(127);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outcome r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(outFile);
-    r.err = ReadAll(errFile);
-    return r;
-  }
-};
+using RunTest = hl::testing::BinaryRun;
 
 TEST_F(RunTest, TheSameFlagsGiveByteIdenticalDumps) {
   std::vector<std::string> flags = {"--headless", "--scene",      "1",   "--seed",

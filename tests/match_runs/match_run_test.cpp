@@ -9,7 +9,7 @@
 
 #include "fixtures/run_binary.h"
 
-namespace hl::fixture {
+namespace hl::testing {
 namespace {
 
 // The README's 4-against-5 match, to a kill limit.
@@ -50,7 +50,10 @@ int RowsUnder(const Json& line, std::string_view grid) {
   return rows;
 }
 
-using MatchRun = BinaryRun;
+// A whole match takes seconds, many more under the sanitizers.
+struct MatchRun : BinaryRun {
+  MatchRun() { options.deadlineSeconds = 900; }
+};
 
 TEST_F(MatchRun, AKillLimitMatchPlaysToItsEndWithTheVerdictAndTenRows) {
   Outcome r = Run(Join({"--headless", "--scene", "1", "--seed", "5", "--until-finished",
@@ -136,4 +139,4 @@ TEST_F(MatchRun, TheSameSeedPlaysTheSameMatchAndAnotherSeedAnother) {
 }
 
 }  // namespace
-}  // namespace hl::fixture
+}  // namespace hl::testing

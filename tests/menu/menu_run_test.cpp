@@ -12,10 +12,10 @@
 
 namespace {
 
-using hl::fixture::Json;
-using hl::fixture::Outcome;
-using hl::fixture::ReadAll;
-using hl::fixture::ReadLines;
+using hl::testing::Json;
+using hl::testing::Outcome;
+using hl::testing::ReadAll;
+using hl::testing::ReadLines;
 namespace fs = std::filesystem;
 
 // The first component of this type, on any object.
@@ -34,7 +34,7 @@ const Json* Component(const Json& dump, const std::string& object, const std::st
   return nullptr;
 }
 
-struct MenuRunTest : hl::fixture::BinaryRun {
+struct MenuRunTest : hl::testing::BinaryRun {
   void Script(const char* name, const std::string& text) { Write(name, text); }
 
   // Runs the game headless in the test folder with a data folder there.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "safety/dump_reader.h"
-#include "safety/run_binary.h"
+#include "fixtures/run_binary.h"
 
 namespace {
 
