@@ -109,21 +109,10 @@ const std::array<BotName, kBlueBots> kBlueBotNames{{{"BlueBot0", "Azure"},
                                                     {"BlueBot3", "Wave"},
                                                     {"BlueBot4", "Indigo"}}};
 
-void BuildMatchScene(Scene& scene) {
-  Engine& engine = scene.engine();
-  AddServices(scene, QuitKey::Left);
-  SetLayerMatrix(scene);
-  GameObject& camera = AddCamera(scene);
+namespace {
 
-  Result<Arena> arena = LoadArena(scene);
-  if (!arena) {
-    engine.FailSetup(arena.error());
-    return;
-  }
-
-  GameObject& gco = scene.CreateObject("GameController");
-  gco.tag = std::string(Tags::gameController);
-  GameController& gc = gco.AddComponent<GameController>();
+// The music and the countdown's cues, which the controller plays.
+void AddMusic(Scene& scene, GameController& gc) {
   GameObject& music = scene.CreateObject("MatchMusic");
   auto& musicSource = music.AddComponent<AudioSource>();
   musicSource.loop = true;
@@ -134,74 +123,62 @@ void BuildMatchScene(Scene& scene) {
   gc.Audio = &audio;
   gc.CountdownCues = {CountdownTickClip()};
   gc.GoCue = CountdownGoClip();
+}
 
-  auto spawnOf = [&](const std::string& name, Vec3& at, float& yaw) {
-    const ArenaSpawn* s = arena->Spawn(name);
-    if (!s) {
-      engine.FailSetup("assets/arena.json: no spawn point for " + name);
-      return false;
-    }
-    at = s->position;
-    yaw = s->yaw;
-    return true;
-  };
+bool SpawnOf(Engine& engine, const Arena& arena, FighterSpec& spec) {
+  const ArenaSpawn* s = arena.Spawn(spec.name);
+  if (!s) {
+    engine.FailSetup("assets/arena.json: no spawn point for " + spec.name);
+    return false;
+  }
+  spec.position = s->position;
+  spec.yaw = s->yaw;
+  return true;
+}
+
+// The player at its spawn point, followed by the camera the settings name,
+// and every authored bot, switched off until the controller picks them.
+PlayerController* AddFighters(Scene& scene, const Arena& arena, GameController& gc,
+                              GameObject& camera) {
+  Engine& engine = scene.engine();
   FighterSpec playerSpec;
   playerSpec.name = "Player";
   playerSpec.player = true;
-  if (!spawnOf("Player", playerSpec.position, playerSpec.yaw)) return;
+  if (!SpawnOf(engine, arena, playerSpec)) return nullptr;
   PlayerController& player = BuildPlayer(scene, playerSpec);
   // The settings choose the follow camera, never a stored preference.
   AddFollowCamera(camera, player.transform(),
                   engine.settings.Get(kCameraSetting, kCameraMovementName));
   for (bool red : {true, false}) {
-    const auto& names = red ? std::span<const BotName>(kRedBotNames) : std::span<const BotName>(kBlueBotNames);
+    std::span<const BotName> names = red ? std::span<const BotName>(kRedBotNames)
+                                         : std::span<const BotName>(kBlueBotNames);
     for (const BotName& n : names) {
       FighterSpec spec;
       spec.name = n.object;
       spec.displayName = n.display;
       spec.red = red;
       spec.speed = 3.2f;
-      if (!spawnOf(spec.name, spec.position, spec.yaw)) return;
+      if (!SpawnOf(engine, arena, spec)) return nullptr;
       AiController& bot = BuildBot(scene, spec);
-      // Switched on by the match controller, as many as the menu chose.
       bot.gameObject().SetActive(false);
       (red ? gc.RedTeamActive : gc.BlueTeamActive).emplace_back(&bot.gameObject());
     }
   }
+  return &player;
+}
 
-  GameObject* hud = ui::LoadPanelOrFail(scene, "ui/hud.json", nullptr);
-  GameObject* results = ui::LoadPanelOrFail(scene, "ui/results.json", nullptr);
-  GameObject* pause = ui::LoadPanelOrFail(scene, "ui/pause.json", nullptr);
-  if (!hud || !results || !pause) return;
-
+// What the controller copies and shows that is not a widget.
+void AuthorController(Engine& engine, GameController& gc) {
   gc.StatsObject = StatsRowTemplate(engine);
   gc.EffectHealthAi = EffectTemplate("EffectHealthAi", {0.35f, 1.0f, 0.45f}, 16);
   gc.EffectBlood = EffectTemplate("EffectBlood", {0.75f, 0.05f, 0.05f}, 14);
   gc.StartSprite = {"digit3", "digit2", "digit1", "go"};
   gc.LifeIcon = "person";
   gc.DeadIcon = "skull";
+}
 
-  Binder b(scene, kLayouts);
-  b.BindFields(gc);
-  // The reward panel has a "GoldText" of its own: the player's is the HUD's.
-  Binder hb(scene, "assets/ui/hud.json", hud);
-  hb.BindFields(player);
-  hb.Finish(engine);
-  // Letting go of the aim stick throws along the aim.
-  player.BindAimStickRelease();
-  if (engine.settings.GetBool("autopilot")) player.gameObject().AddComponent<Autopilot>();
-  GameObject* reward = b.Object("RewardPanel");
-  if (reward) {
-    SetGoldController& gold = reward->AddComponent<SetGoldController>();
-    Binder rb(scene, "assets/ui/results.json (RewardPanel)", reward);
-    rb.BindFields(gold);
-    rb.Finish(engine);
-  }
-  // The pause panel's keeper stays active while the panel itself hides.
-  PauseMenu& pauseMenu = scene.CreateObject("PauseMenu").AddComponent<PauseMenu>();
-  b.BindFields(pauseMenu);
-
-  // Buttons whose actions the authored scene chooses.
+// Buttons whose actions the authored scene chooses.
+void WireButtons(Binder& b, GameController& gc, PauseMenu& pauseMenu) {
   Ref<GameController> controller(&gc);
   Ref<PauseMenu> pausing(&pauseMenu);
   auto on = [&](const char* button, std::function<void()> action) {
@@ -220,6 +197,53 @@ void BuildMatchScene(Scene& scene) {
   on("PauseButton", [pausing] {
     if (pausing) pausing->Pause();
   });
+}
+
+}  // namespace
+
+void BuildMatchScene(Scene& scene) {
+  Engine& engine = scene.engine();
+  AddServices(scene, QuitKey::Left);
+  SetLayerMatrix(scene);
+  GameObject& camera = AddCamera(scene);
+  Result<Arena> arena = LoadArena(scene);
+  if (!arena) {
+    engine.FailSetup(arena.error());
+    return;
+  }
+
+  GameObject& gco = scene.CreateObject("GameController");
+  gco.tag = std::string(Tags::gameController);
+  GameController& gc = gco.AddComponent<GameController>();
+  AddMusic(scene, gc);
+  PlayerController* player = AddFighters(scene, *arena, gc, camera);
+  if (!player) return;
+
+  GameObject* hud = ui::LoadPanelOrFail(scene, "ui/hud.json", nullptr);
+  GameObject* results = ui::LoadPanelOrFail(scene, "ui/results.json", nullptr);
+  GameObject* pause = ui::LoadPanelOrFail(scene, "ui/pause.json", nullptr);
+  if (!hud || !results || !pause) return;
+  AuthorController(engine, gc);
+
+  Binder b(scene, kLayouts);
+  b.BindFields(gc);
+  // The reward panel has a "GoldText" of its own: the player's is the HUD's.
+  Binder hb(scene, "assets/ui/hud.json", hud);
+  hb.BindFields(*player);
+  hb.Finish(engine);
+  // Letting go of the aim stick throws along the aim.
+  player->BindAimStickRelease();
+  if (engine.settings.GetBool("autopilot")) player->gameObject().AddComponent<Autopilot>();
+  if (GameObject* reward = b.Object("RewardPanel")) {
+    SetGoldController& gold = reward->AddComponent<SetGoldController>();
+    Binder rb(scene, "assets/ui/results.json (RewardPanel)", reward);
+    rb.BindFields(gold);
+    rb.Finish(engine);
+  }
+  // The pause panel's keeper stays active while the panel itself hides.
+  PauseMenu& pauseMenu = scene.CreateObject("PauseMenu").AddComponent<PauseMenu>();
+  b.BindFields(pauseMenu);
+  WireButtons(b, gc, pauseMenu);
   b.Finish(engine);
 }
 
