@@ -1,5 +1,6 @@
 #include "scenes/hook_templates.h"
 
+
 #include "engine/audio.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -11,6 +12,7 @@
 #include "game/hook/shoot_hook.h"
 #include "game/services/tags.h"
 #include "scenes/layers.h"
+#include "scenes/mesh_part.h"
 #include "scenes/sounds.h"
 
 namespace hl {
@@ -25,18 +27,6 @@ constexpr Color kDarkRed{0.45f, 0.06f, 0.05f};
 constexpr Color kFrost{0.45f, 0.9f, 1.0f};
 constexpr Color kEmerald{0.15f, 0.85f, 0.45f};
 
-// One drawn piece of a skin, in the skin's own space.
-MeshRenderer& Part(GameObject& skin, Primitive shape, Color color, Vec3 size, Vec3 offset = {},
-                   Quat rotation = {}, bool unlit = false) {
-  auto& mr = skin.AddComponent<MeshRenderer>();
-  mr.shape = shape;
-  mr.color = color;
-  mr.size = size;
-  mr.offset = offset;
-  mr.rotation = rotation;
-  mr.unlit = unlit;
-  return mr;
-}
 
 // Skins start switched off; the head or node switches on the one in use.
 GameObject& Skin(Scene& scene, GameObject& owner, const char* name) {
@@ -53,45 +43,45 @@ Quat Yaw(float deg) {
 // so every hook skin points its business end along -z.
 
 void ClassicHook(GameObject& s) {
-  Part(s, Primitive::Box, kSteel, {0.08f, 0.08f, 0.55f}, {0, 0, 0.08f});
-  Part(s, Primitive::ChainLink, kDarkSteel, {0.5f, 0.2f, 0.2f}, {0, 0, 0.42f},
+  AddPart(s, Primitive::Box, kSteel, {0.08f, 0.08f, 0.55f}, {0, 0, 0.08f});
+  AddPart(s, Primitive::ChainLink, kDarkSteel, {0.5f, 0.2f, 0.2f}, {0, 0, 0.42f},
        AngleAxis(90, Vec3::Forward()));
   // The bend and the point, drawn in the ground plane so the top view shows a J.
-  Part(s, Primitive::Box, kSteel, {0.3f, 0.08f, 0.08f}, {0.11f, 0, -0.2f});
-  Part(s, Primitive::Box, kSteel, {0.08f, 0.08f, 0.26f}, {0.24f, 0, -0.1f});
-  Part(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.14f}, {0.19f, 0, 0.0f}, Yaw(-40));
-  Part(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.14f}, {-0.06f, 0, -0.24f}, Yaw(50));
+  AddPart(s, Primitive::Box, kSteel, {0.3f, 0.08f, 0.08f}, {0.11f, 0, -0.2f});
+  AddPart(s, Primitive::Box, kSteel, {0.08f, 0.08f, 0.26f}, {0.24f, 0, -0.1f});
+  AddPart(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.14f}, {0.19f, 0, 0.0f}, Yaw(-40));
+  AddPart(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.14f}, {-0.06f, 0, -0.24f}, Yaw(50));
 }
 
 void GoldenTrident(GameObject& s) {
-  Part(s, Primitive::Box, kGold, {0.07f, 0.07f, 0.6f}, {0, 0, 0.12f});
-  Part(s, Primitive::Box, kGold, {0.5f, 0.07f, 0.07f}, {0, 0, -0.2f});
+  AddPart(s, Primitive::Box, kGold, {0.07f, 0.07f, 0.6f}, {0, 0, 0.12f});
+  AddPart(s, Primitive::Box, kGold, {0.5f, 0.07f, 0.07f}, {0, 0, -0.2f});
   for (float x : {-0.22f, 0.0f, 0.22f}) {
-    Part(s, Primitive::Box, kGold, {0.06f, 0.06f, 0.26f}, {x, 0, -0.34f});
-    Part(s, Primitive::Box, {1.0f, 0.93f, 0.6f}, {0.09f, 0.06f, 0.09f}, {x, 0, -0.49f}, Yaw(45));
+    AddPart(s, Primitive::Box, kGold, {0.06f, 0.06f, 0.26f}, {x, 0, -0.34f});
+    AddPart(s, Primitive::Box, {1.0f, 0.93f, 0.6f}, {0.09f, 0.06f, 0.09f}, {x, 0, -0.49f}, Yaw(45));
   }
-  Part(s, Primitive::Sphere, kGold, {0.14f, 0.14f, 0.14f}, {0, 0, 0.42f});
+  AddPart(s, Primitive::Sphere, kGold, {0.14f, 0.14f, 0.14f}, {0, 0, 0.42f});
 }
 
 void SpikedBall(GameObject& s) {
-  Part(s, Primitive::Sphere, kRedGlow, {0.42f, 0.42f, 0.42f}, {0, 0, -0.12f}, {}, true);
+  AddPart(s, Primitive::Sphere, kRedGlow, {0.42f, 0.42f, 0.42f}, {0, 0, -0.12f}, {}, true);
   for (int i = 0; i < 8; ++i) {
     const float deg = 22.5f + 45.0f * static_cast<float>(i);
     const Quat turn = Yaw(deg);
-    Part(s, Primitive::Box, kDarkRed, {0.07f, 0.07f, 0.26f},
+    AddPart(s, Primitive::Box, kDarkRed, {0.07f, 0.07f, 0.26f},
          Vec3{0, 0, -0.12f} + turn.Forward() * 0.25f, turn);
   }
-  Part(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.24f}, {0, 0, 0.2f});
+  AddPart(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.24f}, {0, 0, 0.2f});
 }
 
 void FrostClaw(GameObject& s) {
-  Part(s, Primitive::Box, kFrost, {0.12f, 0.08f, 0.3f}, {0, 0, 0.12f}, {}, true);
+  AddPart(s, Primitive::Box, kFrost, {0.12f, 0.08f, 0.3f}, {0, 0, 0.12f}, {}, true);
   for (float side : {-1.0f, 0.0f, 1.0f}) {
     const Quat splay = Yaw(side * 28);
-    Part(s, Primitive::Box, kFrost, {0.06f, 0.06f, 0.34f},
+    AddPart(s, Primitive::Box, kFrost, {0.06f, 0.06f, 0.34f},
          Vec3{0, 0, -0.04f} + splay * Vec3{0, 0, -0.16f}, splay, true);
     const Quat hook = Yaw(side * 28 - (side == 0 ? 0 : side * 55));
-    Part(s, Primitive::Box, {0.85f, 0.98f, 1.0f}, {0.05f, 0.05f, 0.16f},
+    AddPart(s, Primitive::Box, {0.85f, 0.98f, 1.0f}, {0.05f, 0.05f, 0.16f},
          Vec3{0, 0, -0.04f} + splay * Vec3{0, 0, -0.33f} + hook * Vec3{0, 0, -0.06f}, hook, true);
   }
 }
@@ -101,17 +91,17 @@ void FrostClaw(GameObject& s) {
 const Quat kFlat = AngleAxis(90, Vec3::Forward());
 
 void SteelLink(GameObject& s) {
-  Part(s, Primitive::ChainLink, kSteel, {0.4f, 0.2f, 0.34f}, {}, kFlat);
+  AddPart(s, Primitive::ChainLink, kSteel, {0.4f, 0.2f, 0.34f}, {}, kFlat);
 }
 void GoldLink(GameObject& s) {
-  Part(s, Primitive::ChainLink, kGold, {0.6f, 0.27f, 0.38f}, {}, kFlat);
+  AddPart(s, Primitive::ChainLink, kGold, {0.6f, 0.27f, 0.38f}, {}, kFlat);
 }
 void RedBead(GameObject& s) {
-  Part(s, Primitive::Sphere, kRedGlow, {0.15f, 0.15f, 0.15f}, {}, {}, true);
+  AddPart(s, Primitive::Sphere, kRedGlow, {0.15f, 0.15f, 0.15f}, {}, {}, true);
 }
 void EmeraldBead(GameObject& s) {
-  Part(s, Primitive::Box, kEmerald, {0.13f, 0.09f, 0.13f}, {}, Yaw(45));
-  Part(s, Primitive::Box, kDarkSteel, {0.03f, 0.03f, 0.2f});
+  AddPart(s, Primitive::Box, kEmerald, {0.13f, 0.09f, 0.13f}, {}, Yaw(45));
+  AddPart(s, Primitive::Box, kDarkSteel, {0.03f, 0.03f, 0.2f});
 }
 
 GameObject& BuildNode(Scene& scene) {
