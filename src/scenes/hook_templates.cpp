@@ -1,6 +1,5 @@
 #include "scenes/hook_templates.h"
 
-
 #include "engine/audio.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
