@@ -13,11 +13,13 @@
 // and a visitor does the rest. A field the dump shows differently from how
 // it is held passes a value instead (`v("hit", hit.point)`); visitors that
 // write (the binder) only touch references.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -45,8 +47,11 @@ struct IsRefVector<std::vector<Ref<T>>> : std::true_type {
   using Target = T;
 };
 
+}  // namespace detail
+
+// The object behind a reference, for dumps: null when the reference is empty.
 template <class T>
-const GameObject* RefObject(const Ref<T>& r) {
+const GameObject* ObjectOf(const Ref<T>& r) {
   if constexpr (std::is_same_v<T, GameObject>) {
     return r.get();
   } else if constexpr (std::is_same_v<T, Transform>) {
@@ -58,7 +63,17 @@ const GameObject* RefObject(const Ref<T>& r) {
   }
 }
 
-}  // namespace detail
+// Names of the referenced objects; an empty reference shows as "".
+template <class T>
+std::vector<std::string> ObjectNames(const std::vector<Ref<T>>& refs) {
+  std::vector<std::string> names;
+  names.reserve(refs.size());
+  for (const auto& r : refs) {
+    const GameObject* o = ObjectOf(r);
+    names.push_back(o ? o->name : std::string());
+  }
+  return names;
+}
 
 // Writes each field of the table to a dump.
 class DumpVisitor {
@@ -74,14 +89,14 @@ class DumpVisitor {
   void operator()(std::string_view name, const T& value) {
     using D = std::decay_t<T>;
     if constexpr (detail::IsRef<D>::value) {
-      out_.Object(name, detail::RefObject(value));
+      out_.Object(name, ObjectOf(value));
     } else if constexpr (detail::IsRefVector<D>::value) {
+      out_.Field(name, ObjectNames(value));
+    } else if constexpr (std::is_same_v<D, Clip>) {
+      out_.Field(name, value ? value->name : std::string());
+    } else if constexpr (std::is_same_v<D, std::vector<Clip>>) {
       std::vector<std::string> names;
-      names.reserve(value.size());
-      for (const auto& r : value) {
-        const GameObject* o = detail::RefObject(r);
-        names.push_back(o ? o->name : std::string());
-      }
+      for (const Clip& c : value) names.push_back(c ? c->name : std::string());
       out_.Field(name, names);
     } else if constexpr (std::is_same_v<D, Template>) {
       out_.Field(name, value.name);
@@ -95,6 +110,8 @@ class DumpVisitor {
   }
 
  private:
+  // A sound shows as its clip's name.
+  using Clip = std::shared_ptr<const AudioClip>;
   FieldWriter& out_;
 };
 

@@ -364,14 +364,6 @@ void PlayerController::DeactiveateButtonSkill() {
   if (GameObject* sun = Sun.get()) sun->SetActive(points);
 }
 
-
-std::vector<std::string> PlayerController::ClipNames(
-    const std::vector<std::shared_ptr<const AudioClip>>& clips) {
-  std::vector<std::string> names;
-  for (const auto& c : clips) names.push_back(c ? c->name : std::string());
-  return names;
-}
-
 void PlayerController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
 
 }  // namespace hl

@@ -153,11 +153,9 @@ class PlayerController : public Singleton<PlayerController, Fighter> {
     v("Blood", Blood, kRuntimeField);
     v("JoystickActive", JoystickActive);
     v("Audio", Audio);
-    v("Clips", ClipNames(Clips));
+    v("Clips", Clips);
     v("CountKillSound", CountKillSound);
   }
-  // Clip names, as the dump shows the kill sounds.
-  static std::vector<std::string> ClipNames(const std::vector<std::shared_ptr<const AudioClip>>& clips);
 
  protected:
   void LeaveRoster() override;

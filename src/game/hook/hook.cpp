@@ -1,6 +1,7 @@
 #include "game/hook/hook.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
@@ -12,7 +13,6 @@
 #include "game/hook/hook_util.h"
 #include "game/hook/shoot_hook.h"
 #include "game/menu/pref_keys.h"
-#include "game/services/object_ref.h"
 #include "game/services/tags.h"
 
 namespace hl {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/field_table.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
 #include "engine/render/line_renderer.h"
@@ -12,7 +13,6 @@
 #include "game/hook/hook_node.h"
 #include "game/hook/hook_util.h"
 #include "game/menu/pref_keys.h"
-#include "game/services/object_ref.h"
 
 namespace hl {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics/collision.h"
 #include "game/hook/hook_util.h"
-#include "game/services/object_ref.h"
 #include "game/services/tags.h"
 
 namespace hl {

@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "engine/audio.h"
+#include "engine/field_table.h"
 #include "game/hook/hook_leader.h"
 #include "game/hook/hook_sound.h"
-#include "game/services/object_ref.h"
 
 namespace hl {
 

@@ -273,14 +273,4 @@ void GameController::GoMenu() {
   engine().LoadScene(match_rules::kMenuScene);
 }
 
-std::string_view GameController::ClipName(const std::shared_ptr<const AudioClip>& clip) {
-  return clip ? std::string_view(clip->name) : std::string_view();
-}
-
-std::vector<std::string> GameController::ClipNames() const {
-  std::vector<std::string> names;
-  for (const auto& c : CountdownCues) names.emplace_back(ClipName(c));
-  return names;
-}
-
 }  // namespace hl

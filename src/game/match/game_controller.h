@@ -155,8 +155,8 @@ class GameController : public Singleton<GameController> {
     v("LifeIcon", LifeIcon);
     v("DeadIcon", DeadIcon);
     v("OpenContainer", OpenContainer);
-    v("CountdownCues", ClipNames());
-    v("GoCue", std::string(ClipName(GoCue)));
+    v("CountdownCues", CountdownCues);
+    v("GoCue", GoCue);
   }
 
  private:
@@ -167,8 +167,6 @@ class GameController : public Singleton<GameController> {
   // The verdict labels of the end; also kept for the summary line.
   void ShowVerdict();
   std::string Summary() const;
-  static std::string_view ClipName(const std::shared_ptr<const AudioClip>& clip);
-  std::vector<std::string> ClipNames() const;
 
   std::string redVerdict_;
   std::string blueVerdict_;
