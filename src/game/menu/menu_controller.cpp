@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "game/match/match_rules.h"
 #include "game/menu/pref_keys.h"
 #include "game/menu/toggle_setting_controller.h"
 #include "game/services/format.h"
@@ -91,7 +92,7 @@ void MenuController::AddAndDeletBlueBots(int step) {
 void MenuController::PlayGame() {
   ToggleSettingController* options = SettingControllerToggle.get();
   if (options && options->StartSettinGame()) {
-    engine().LoadScene(kMatchScene);
+    engine().LoadScene(match_rules::kMatchScene);
     return;
   }
   GameObject* container = ContainerSetting.get();

@@ -67,7 +67,6 @@ class MenuController : public Singleton<MenuController> {
   static constexpr float kRefuseScale = 1.7f;    // ContainerSetting's pulse ...
   static constexpr float kRestScale = 1.5f;      // ... and where it settles
   static constexpr float kRefuseSeconds = 0.1f;  // each half of that pulse
-  static constexpr int kMatchScene = 1;
 };
 
 // A text input has the keyboard: letter keys are typing, not shortcuts.
