@@ -228,6 +228,13 @@ void Process(Engine& engine) {
   }
 }
 
+bool TextInputFocused(const Scene& scene) {
+  for (Component* c : scene.components())
+    if (auto* f = dynamic_cast<InputField*>(c); f && f->focused() && f->isActiveAndEnabled())
+      return true;
+  return false;
+}
+
 bool Click(Scene& scene, std::string_view objectName) {
   for (auto& o : scene.objects()) {
     if (o->name != objectName || !o->activeInHierarchy() || o->destroyed()) continue;

@@ -33,6 +33,9 @@ void Process(Engine& engine);
 // scene's components (a match holds well over a thousand).
 void TrackStick(Joystick* stick, bool live);
 
+// A text input has the keyboard: letter keys are typing, not shortcuts.
+bool TextInputFocused(const Scene& scene);
+
 // Presses the button (or toggle) on the active object with this name, as a
 // pointer would; false if there is none that can be pressed.
 bool Click(Scene& scene, std::string_view objectName);

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/match/match_rules.h"
 #include "game/menu/pref_keys.h"
 #include "game/menu/toggle_setting_controller.h"
@@ -32,13 +33,6 @@ void StepBots(int step, int& count, std::vector<Ref<GameObject>>& slots) {
 }
 
 }  // namespace
-
-bool TextInputFocused(const Scene& scene) {
-  for (Component* c : scene.components())
-    if (auto* f = dynamic_cast<InputField*>(c); f && f->focused() && f->isActiveAndEnabled())
-      return true;
-  return false;
-}
 
 void MenuController::OnStart() {
   UpdateGold();
@@ -66,7 +60,7 @@ void MenuController::OnFrame() {
   PrefStore& prefs = engine().prefs();
   if (InputField* name = Name.get()) prefs.SetString(pref::kName, name->text());
   if (Text* label = NameTeam.get()) label->text = prefs.GetString(pref::kName, kDefaultName);
-  if (engine().input.GetKeyDown(Key::M) && !TextInputFocused(engine().scene())) {
+  if (engine().input.GetKeyDown(Key::M) && !ui::TextInputFocused(engine().scene())) {
     prefs.SetFloat(pref::kGold, kCheatGold);
     UpdateGold();
   }

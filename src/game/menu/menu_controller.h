@@ -69,7 +69,4 @@ class MenuController : public Singleton<MenuController> {
   static constexpr float kRefuseSeconds = 0.1f;  // each half of that pulse
 };
 
-// A text input has the keyboard: letter keys are typing, not shortcuts.
-bool TextInputFocused(const Scene& scene);
-
 }  // namespace hl

@@ -5,6 +5,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/menu/menu_controller.h"
 #include "game/shop/data_containers.h"
 #include "game/shop/json_builder.h"
@@ -44,7 +45,7 @@ void ControllerSpawnLevels::OnStart() {
 }
 
 void ControllerSpawnLevels::OnFrame() {
-  if (engine().input.GetKeyDown(Key::E) && !TextInputFocused(engine().scene())) {
+  if (engine().input.GetKeyDown(Key::E) && !ui::TextInputFocused(engine().scene())) {
     if (Result<void> r = Save(); !r) Report(r.error());
   }
 }
