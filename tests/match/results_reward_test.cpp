@@ -115,10 +115,16 @@ TEST(ResultsRows, PlayerFirstThenEveryActivatedBotInArrayOrder) {
 }
 
 TEST(ResultsRows, StoredTeamSizesAreHeldToTheAuthoredBots) {
-  EXPECT_EQ(ActivatedBots(-3, 4), 0u);
-  EXPECT_EQ(ActivatedBots(0, 4), 0u);
-  EXPECT_EQ(ActivatedBots(3, 4), 3u);
-  EXPECT_EQ(ActivatedBots(7, 4), 4u);
+  FighterSceneOptions opt;
+  opt.redBots = 4;
+  FighterWorld w(opt);
+  GameController& gc = *w.made.gc;
+  for (AiController* bot : w.made.red) gc.RedTeamActive.emplace_back(&bot->gameObject());
+  const std::pair<int, int> cases[] = {{-3, 0}, {0, 0}, {3, 3}, {7, 4}};
+  for (auto [stored, rows] : cases) {
+    w.engine.prefs().SetInt("RedTeamCount", stored);
+    EXPECT_EQ(gc.ClampedTeamCount(true), rows) << stored;
+  }
 }
 
 namespace {

@@ -1,17 +1,14 @@
 #include "game/match/results_rows.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/prefs.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/set_gold_controller.h"
 #include "game/match/stats_final.h"
-#include "game/menu/pref_keys.h"
 
 namespace hl {
 
@@ -25,9 +22,8 @@ void AddRow(GameController& gc, const Ref<GameObject>& grid, const Fighter& f) {
 }
 
 void AddBotRows(GameController& gc, const Ref<GameObject>& grid,
-                const std::vector<Ref<GameObject>>& bots, int stored) {
-  const size_t count = ActivatedBots(stored, bots.size());
-  for (size_t i = 0; i < count; ++i) {
+                const std::vector<Ref<GameObject>>& bots, int count) {
+  for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
     GameObject* obj = bots[i].get();
     if (const AiController* bot = obj ? obj->GetComponent<AiController>() : nullptr)
       AddRow(gc, grid, *bot);
@@ -36,15 +32,10 @@ void AddBotRows(GameController& gc, const Ref<GameObject>& grid,
 
 }  // namespace
 
-size_t ActivatedBots(int stored, size_t authored) {
-  if (stored <= 0) return 0;
-  return std::min(static_cast<size_t>(stored), authored);
-}
-
 void FillResults(GameController& gc) {
-  PrefStore& prefs = gc.engine().prefs();
-  const int red = prefs.GetInt(pref::kRedTeamCount, 0);
-  const int blue = prefs.GetInt(pref::kBlueTeamCount, 0);
+  // Read again now, as the match's end does, and held to the bots there are.
+  const int red = gc.ClampedTeamCount(true);
+  const int blue = gc.ClampedTeamCount(false);
   if (PlayerController* player = PlayerController::Instance()) {
     AddRow(gc, gc.GridRed, *player);
     if (SetGoldController* reward = SetGoldController::Instance())

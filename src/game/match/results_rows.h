@@ -4,14 +4,9 @@
 // then one row per activated bot of each team in array order, dead or alive.
 // The team sizes are read again from the stored preferences and held to the
 // bots the scene has, so a stored count beyond them lists what exists.
-#include <cstddef>
-
 namespace hl {
 
 class GameController;
-
-// How many of `authored` bots a stored team size activates.
-size_t ActivatedBots(int stored, size_t authored);
 
 void FillResults(GameController& gc);
 
