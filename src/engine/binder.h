@@ -125,14 +125,7 @@ class Binder {
     }
   }
   GameObject* Find(std::string_view name) const {
-    if (!root_) return scene_.FindIncludingInactive(name);
-    return FindUnder(*root_, name);
-  }
-  static GameObject* FindUnder(GameObject& o, std::string_view name) {
-    if (o.name == name) return &o;
-    for (Transform* child : o.transform().children())
-      if (GameObject* found = FindUnder(child->gameObject(), name)) return found;
-    return nullptr;
+    return root_ ? root_->transform().FindInTree(name) : scene_.FindIncludingInactive(name);
   }
   void Missing(std::string what) {
     for (const std::string& m : missing_)

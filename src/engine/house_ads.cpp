@@ -43,13 +43,6 @@ struct Job {
   std::function<void()> notify;
 };
 
-GameObject* FindBelow(Transform& root, std::string_view name) {
-  if (root.gameObject().name == name) return &root.gameObject();
-  for (Transform* child : root.children())
-    if (GameObject* found = FindBelow(*child, name)) return found;
-  return nullptr;
-}
-
 }  // namespace
 
 struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
@@ -199,9 +192,9 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
     showing.hasCard = true;
     showing.card = card;
     Transform& root = card->transform();
-    GameObject* body = FindBelow(root, "AdBody");
-    GameObject* countdown = FindBelow(root, "AdCountdown");
-    GameObject* close = FindBelow(root, "AdClose");
+    GameObject* body = root.FindInTree("AdBody");
+    GameObject* countdown = root.FindInTree("AdCountdown");
+    GameObject* close = root.FindInTree("AdClose");
     if (!body || !countdown || !close || !body->GetComponent<Text>() ||
         !countdown->GetComponent<Text>() || !close->GetComponent<Button>()) {
       engine.FailSetup(std::string(kCardPanel) + " needs AdBody and AdCountdown labels and an AdClose button");

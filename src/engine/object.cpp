@@ -103,6 +103,13 @@ Transform* Transform::Find(std::string_view name) const {
   return nullptr;
 }
 
+GameObject* Transform::FindInTree(std::string_view name) const {
+  if (owner_->name == name) return owner_;
+  for (Transform* c : children_)
+    if (GameObject* found = c->FindInTree(name)) return found;
+  return nullptr;
+}
+
 // ---- GameObject ----
 
 GameObject::GameObject(Scene& scene, std::string n)

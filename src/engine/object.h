@@ -58,6 +58,8 @@ class Transform : public Handled {
   Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
   // First direct child with this name.
   Transform* Find(std::string_view name) const;
+  // This transform's object, or the first below it depth first, with this name.
+  GameObject* FindInTree(std::string_view name) const;
 
   // Bumped on every write; physics uses it to tell game-written poses apart.
   uint64_t version() const { return version_; }
