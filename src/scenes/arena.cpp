@@ -3,11 +3,11 @@
 #include <initializer_list>
 
 #include "engine/assets.h"
+#include "engine/json_reader.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/cylinder_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene.h"
-#include "engine/ui/panel.h"
 #include "scenes/layers.h"
 
 namespace hl {
@@ -16,96 +16,34 @@ namespace {
 
 using nlohmann::json;
 
-class Reader {
- public:
-  explicit Reader(std::string_view source) : source_(source) {}
-
-  bool Keys(const json& obj, const std::string& where, std::initializer_list<std::string_view> known) {
-    if (!obj.is_object()) return Fail(where, "must be a JSON object");
-    for (const auto& [key, value] : obj.items()) {
-      bool ok = false;
-      for (std::string_view k : known) ok = ok || key == k;
-      if (!ok) return Fail(where, "unknown key \"" + key + "\"");
-    }
-    return true;
-  }
-  bool Vec(const json& obj, const char* key, Vec3& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_array() || it->size() != 3) return Fail(where, std::string("\"") + key + "\" must be [x, y, z]");
-    for (const json& n : *it)
-      if (!n.is_number()) return Fail(where, std::string("\"") + key + "\" must be [x, y, z]");
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-    return true;
-  }
-  bool Number(const json& obj, const char* key, float& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_number()) return Fail(where, std::string("\"") + key + "\" must be a number");
-    out = it->get<float>();
-    return true;
-  }
-  bool Bool(const json& obj, const char* key, bool& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_boolean()) return Fail(where, std::string("\"") + key + "\" must be true or false");
-    out = it->get<bool>();
-    return true;
-  }
-  bool String(const json& obj, const char* key, std::string& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_string()) return Fail(where, std::string("\"") + key + "\" must be a string");
-    out = it->get<std::string>();
-    return true;
-  }
-  bool ColorOf(const json& obj, Color& out, const std::string& where) {
-    auto it = obj.find("color");
-    if (it == obj.end()) return true;
-    Result<Color> c = ui::ParseColor(*it);
-    if (!c) return Fail(where, "\"color\": " + c.error());
-    out = *c;
-    return true;
-  }
-  bool ShapeOf(const json& obj, Primitive& out, const std::string& where) {
-    std::string s = "box";
-    if (!String(obj, "shape", s, where)) return false;
-    constexpr std::pair<std::string_view, Primitive> kShapes[] = {
-        {"box", Primitive::Box},         {"sphere", Primitive::Sphere},
-        {"capsule", Primitive::Capsule}, {"cylinder", Primitive::Cylinder},
-        {"plane", Primitive::Plane},     {"link", Primitive::ChainLink}};
-    for (const auto& [n, p] : kShapes)
-      if (n == s) {
-        out = p;
-        return true;
-      }
-    return Fail(where, "\"shape\" must be box, sphere, capsule, cylinder, plane or link");
-  }
-
-  bool Fail(const std::string& where, std::string what) {
-    if (error_.empty()) error_ = std::string(source_) + ": " + where + ": " + what;
-    return false;
-  }
-  const std::string& error() const { return error_; }
-
- private:
-  std::string_view source_;
-  std::string error_;
-};
+// Primitive shapes by the names the arena file uses; a box unless it says.
+bool ShapeOf(JsonReader& r, const nlohmann::json& obj, Primitive& out, const std::string& where) {
+  out = Primitive::Box;
+  return r.Choice(obj, "shape", out,
+                  {{"box", Primitive::Box},
+                   {"sphere", Primitive::Sphere},
+                   {"capsule", Primitive::Capsule},
+                   {"cylinder", Primitive::Cylinder},
+                   {"plane", Primitive::Plane},
+                   {"link", Primitive::ChainLink}},
+                  where);
+}
 
 // Unit meshes: box 1, sphere diameter 1, capsule and cylinder diameter 1 and
 // height 2; the file gives real extents.
 Vec3 MeshSize(Primitive shape, Vec3 size) {
-  if (shape == Primitive::Cylinder || shape == Primitive::Capsule) return {size.x, size.y * 0.5f, size.z};
+  if (shape == Primitive::Cylinder || shape == Primitive::Capsule)
+    return {size.x, size.y * 0.5f, size.z};
   return size;
 }
 
 // One drawn piece: the solid itself, or one of its "parts".
-bool AddMesh(Reader& r, GameObject& o, const json& spec, const std::string& where, bool isPart) {
+bool AddMesh(JsonReader& r, GameObject& o, const json& spec, const std::string& where,
+             bool isPart) {
   auto& mr = o.AddComponent<MeshRenderer>();
   Vec3 size = Vec3::One(), offset, turn;
-  if (!r.ShapeOf(spec, mr.shape, where) || !r.Vec(spec, "size", size, where) ||
-      !r.ColorOf(spec, mr.color, where) || !r.Bool(spec, "unlit", mr.unlit, where))
+  if (!ShapeOf(r, spec, mr.shape, where) || !r.Vec(spec, "size", size, where) ||
+      !r.ColorOf(spec, "color", mr.color, where) || !r.Bool(spec, "unlit", mr.unlit, where))
     return false;
   if (isPart && (!r.Vec(spec, "offset", offset, where) || !r.Vec(spec, "turn", turn, where)))
     return false;
@@ -115,22 +53,23 @@ bool AddMesh(Reader& r, GameObject& o, const json& spec, const std::string& wher
   return true;
 }
 
-bool BuildSolid(Reader& r, Scene& scene, const json& s, const std::string& at) {
+bool BuildSolid(JsonReader& r, Scene& scene, const json& s, const std::string& at) {
   if (!r.Keys(s, at,
               {"name", "tag", "layer", "nav", "shape", "pos", "size", "yaw", "color", "unlit",
                "collider", "mesh", "parts", "comment"}))
     return false;
   std::string name, tag = "Untagged", layerName = "Default", nav = "none";
-  if (!r.String(s, "name", name, at) || name.empty()) return r.Fail(at, "every solid needs a \"name\"");
+  if (!r.String(s, "name", name, at) || name.empty())
+    return r.Fail(at, "every solid needs a \"name\"");
   const std::string where = at + " (" + name + ")";
   Vec3 pos, size = Vec3::One();
   float yaw = 0;
   Primitive shape = Primitive::Box;
   bool mesh = true;
   if (!r.String(s, "tag", tag, where) || !r.String(s, "layer", layerName, where) ||
-      !r.String(s, "nav", nav, where) || !r.ShapeOf(s, shape, where) || !r.Vec(s, "pos", pos, where) ||
-      !r.Vec(s, "size", size, where) || !r.Number(s, "yaw", yaw, where) ||
-      !r.Bool(s, "mesh", mesh, where))
+      !r.String(s, "nav", nav, where) || !ShapeOf(r, s, shape, where) ||
+      !r.Vec(s, "pos", pos, where) || !r.Vec(s, "size", size, where) ||
+      !r.Number(s, "yaw", yaw, where) || !r.Bool(s, "mesh", mesh, where))
     return false;
   const int layerIndex = LayerFromName(layerName);
   if (layerIndex < 0) return r.Fail(where, "unknown layer \"" + layerName + "\"");
@@ -180,7 +119,7 @@ bool BuildSolid(Reader& r, Scene& scene, const json& s, const std::string& at) {
   return true;
 }
 
-bool ReadRange(Reader& r, const json& doc, const char* team, Arena::Range& out) {
+bool ReadRange(JsonReader& r, const json& doc, const char* team, Arena::Range& out) {
   auto wander = doc.find("wander");
   if (wander == doc.end()) return r.Fail("/wander", "the arena needs both teams' wander ranges");
   auto it = wander->find(team);
@@ -204,11 +143,12 @@ const ArenaSpawn* Arena::Spawn(std::string_view name) const {
 }
 
 Result<Arena> BuildArena(Scene& scene, const nlohmann::json& doc, std::string_view source) {
-  Reader r(source);
+  JsonReader r(source);
   Arena arena;
   if (!r.Keys(doc, "/", {"solids", "spawns", "wander", "comment"})) return Error{r.error()};
   auto solids = doc.find("solids");
-  if (solids == doc.end() || !solids->is_array()) return Error{std::string(source) + ": needs \"solids\""};
+  if (solids == doc.end() || !solids->is_array())
+    return Error{std::string(source) + ": needs \"solids\""};
   scene.BeginBuild();
   for (size_t i = 0; i < solids->size(); ++i)
     if (!BuildSolid(r, scene, (*solids)[i], "/solids/" + std::to_string(i))) break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/json_reader.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -21,11 +22,6 @@ namespace hl::ui {
 namespace {
 
 using nlohmann::json;
-
-// A fault on the way, with where it is in the file.
-struct Fault {
-  std::string where, what;
-};
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -46,15 +42,15 @@ json WithIndex(json node, int i) {
   return node;
 }
 
-class Builder {
+class Builder : public JsonReader {
  public:
-  Builder(Scene& scene, std::string_view source) : scene_(scene), source_(source) {}
+  Builder(Scene& scene, std::string_view source) : JsonReader(source), scene_(scene) {}
 
   GameObject* Node(const json& node, Transform* parent, const std::string& where) {
-    if (!node.is_object()) return Fail(where, "a widget must be a JSON object");
+    if (!node.is_object()) return FailNode(where, "a widget must be a JSON object");
     if (auto rep = node.find("repeat"); rep != node.end()) {
       if (!rep->is_number_integer() || rep->get<int>() < 1 || rep->get<int>() > 256)
-        return Fail(where, "\"repeat\" must be a whole number from 1 to 256");
+        return FailNode(where, "\"repeat\" must be a whole number from 1 to 256");
       json one = node;
       one.erase("repeat");
       GameObject* first = nullptr;
@@ -66,13 +62,13 @@ class Builder {
       return first;
     }
     if (!Keys(node, where,
-              {"name", "active", "anchor", "pivot", "pos", "size", "stretch", "scale", "rotation",
-               "canvas", "image", "text", "button", "toggle", "toggleGroup", "slider", "input",
-               "joystick", "layout", "children", "comment"}))
+              {"name",        "active",   "anchor", "pivot",    "pos",    "size",     "stretch",
+               "scale",       "rotation", "canvas", "image",    "text",   "button",   "toggle",
+               "toggleGroup", "slider",   "input",  "joystick", "layout", "children", "comment"}))
       return nullptr;
     auto name = node.find("name");
     if (name == node.end() || !name->is_string() || name->get<std::string>().empty())
-      return Fail(where, "every widget needs a \"name\"");
+      return FailNode(where, "every widget needs a \"name\"");
     const std::string here = where + " (" + name->get<std::string>() + ")";
 
     GameObject& o = scene_.CreateObject(name->get<std::string>(), parent);
@@ -91,7 +87,7 @@ class Builder {
 
     if (!Components(node, o, here)) return nullptr;
     if (auto kids = node.find("children"); kids != node.end()) {
-      if (!kids->is_array()) return Fail(here, "\"children\" must be an array");
+      if (!kids->is_array()) return FailNode(here, "\"children\" must be an array");
       for (size_t i = 0; i < kids->size(); ++i)
         if (!Node((*kids)[i], &o.transform(), here + "/children/" + std::to_string(i)))
           return nullptr;
@@ -118,64 +114,13 @@ class Builder {
     return true;
   }
 
-  std::string error() const { return std::string(source_) + ": " + fault_.where + ": " + fault_.what; }
-  bool failed() const { return !fault_.what.empty(); }
-
  private:
-  std::nullptr_t Fail(const std::string& where, std::string what) {
-    if (fault_.what.empty()) fault_ = {where, std::move(what)};
+  // A fault where a widget was wanted.
+  std::nullptr_t FailNode(const std::string& where, std::string what) {
+    Fail(where, std::move(what));
     return nullptr;
   }
 
-  bool Keys(const json& obj, const std::string& where, std::initializer_list<std::string_view> known) {
-    for (const auto& [key, value] : obj.items()) {
-      bool ok = false;
-      for (std::string_view k : known) ok = ok || key == k;
-      if (!ok) {
-        Fail(where, "unknown key \"" + key + "\"");
-        return false;
-      }
-    }
-    return true;
-  }
-
-  bool Number(const json& obj, const char* key, float& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_number()) return Fail(where, std::string("\"") + key + "\" must be a number"), false;
-    out = it->get<float>();
-    return true;
-  }
-  bool Int(const json& obj, const char* key, int& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_number_integer())
-      return Fail(where, std::string("\"") + key + "\" must be a whole number"), false;
-    out = it->get<int>();
-    return true;
-  }
-  bool Bool(const json& obj, const char* key, bool& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_boolean()) return Fail(where, std::string("\"") + key + "\" must be true or false"), false;
-    out = it->get<bool>();
-    return true;
-  }
-  bool String(const json& obj, const char* key, std::string& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_string()) return Fail(where, std::string("\"") + key + "\" must be a string"), false;
-    out = it->get<std::string>();
-    return true;
-  }
-  bool Vec(const json& obj, const char* key, Vec2& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-      return Fail(where, std::string("\"") + key + "\" must be [x, y]"), false;
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    return true;
-  }
   bool Scale(const json& obj, float (&out)[2], const std::string& where) {
     auto it = obj.find("scale");
     if (it == obj.end()) return true;
@@ -189,33 +134,10 @@ class Builder {
     out[1] = v.y;
     return true;
   }
-  bool ColorOf(const json& obj, const char* key, Color& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    Result<Color> c = ParseColor(*it);
-    if (!c) return Fail(where, std::string("\"") + key + "\": " + c.error()), false;
-    out = *c;
-    return true;
-  }
-  template <class E>
-  bool Choice(const json& obj, const char* key, E& out,
-              std::initializer_list<std::pair<std::string_view, E>> options, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    std::string names;
-    for (const auto& [n, e] : options) {
-      if (it->is_string() && it->get<std::string>() == n) {
-        out = e;
-        return true;
-      }
-      names += (names.empty() ? "" : ", ") + std::string(n);
-    }
-    Fail(where, std::string("\"") + key + "\" must be one of " + names);
-    return false;
-  }
   // Each component's settings must be an object of known keys.
-  const json* Section(const json& node, const char* key, std::initializer_list<std::string_view> known,
-                      const std::string& where, bool& ok) {
+  const json* Section(const json& node, const char* key,
+                      std::initializer_list<std::string_view> known, const std::string& where,
+                      bool& ok) {
     auto it = node.find(key);
     if (it == node.end()) return nullptr;
     if (!it->is_object()) {
@@ -233,9 +155,9 @@ class Builder {
       auto& c = o.AddComponent<Canvas>();
       ok = ok && Int(*s, "sortOrder", c.sortOrder, w);
     }
-    if (const json* s = Section(node, "image",
-                                {"sprite", "color", "fill", "fillAmount", "rounded", "raycastTarget"},
-                                w, ok)) {
+    if (const json* s =
+            Section(node, "image",
+                    {"sprite", "color", "fill", "fillAmount", "rounded", "raycastTarget"}, w, ok)) {
       auto& img = o.AddComponent<Image>();
       float fill = 1;
       ok = ok && String(*s, "sprite", img.sprite, w) && ColorOf(*s, "color", img.color, w) &&
@@ -249,8 +171,8 @@ class Builder {
            Bool(*s, "raycastTarget", img.raycastTarget, w);
       img.SetFillAmount(fill);
     }
-    if (const json* s = Section(node, "text", {"text", "fontSize", "align", "bold", "color", "raycastTarget"},
-                                w, ok)) {
+    if (const json* s = Section(
+            node, "text", {"text", "fontSize", "align", "bold", "color", "raycastTarget"}, w, ok)) {
       auto& t = o.AddComponent<Text>();
       t.raycastTarget = false;  // labels do not catch the pointer unless asked
       ok = ok && String(*s, "text", t.text, w) && Number(*s, "fontSize", t.fontSize, w) &&
@@ -287,14 +209,16 @@ class Builder {
            Number(*s, "value", value, w) && Bool(*s, "interactable", sl.interactable, w);
       sl.SetValue(value);
     }
-    if (const json* s = Section(node, "input", {"text", "characterLimit", "fontSize", "interactable"}, w, ok)) {
+    if (const json* s =
+            Section(node, "input", {"text", "characterLimit", "fontSize", "interactable"}, w, ok)) {
       auto& in = o.AddComponent<InputField>();
       std::string text;
       ok = ok && String(*s, "text", text, w) && Int(*s, "characterLimit", in.characterLimit, w) &&
            Number(*s, "fontSize", in.fontSize, w) && Bool(*s, "interactable", in.interactable, w);
       in.SetText(text);
     }
-    if (const json* s = Section(node, "joystick", {"kind", "source", "radius", "deadZone"}, w, ok)) {
+    if (const json* s =
+            Section(node, "joystick", {"kind", "source", "radius", "deadZone"}, w, ok)) {
       auto& j = o.AddComponent<Joystick>();
       ok = ok &&
            Choice(*s, "kind", j.kind,
@@ -306,7 +230,8 @@ class Builder {
                   w) &&
            Number(*s, "radius", j.radius, w) && Number(*s, "deadZone", j.deadZone, w);
     }
-    if (const json* s = Section(node, "layout", {"kind", "spacing", "padding", "cellSize", "columns"}, w, ok)) {
+    if (const json* s =
+            Section(node, "layout", {"kind", "spacing", "padding", "cellSize", "columns"}, w, ok)) {
       auto& l = o.AddComponent<LayoutGroup>();
       ok = ok &&
            Choice(*s, "kind", l.kind,
@@ -327,44 +252,10 @@ class Builder {
   };
 
   Scene& scene_;
-  std::string_view source_;
-  Fault fault_;
   std::vector<PendingGroup> pendingGroups_;
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
-
-Result<Color> ParseColor(const nlohmann::json& v) {
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      float parts[4] = {1, 1, 1, 1};
-      for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) return Error{"\"" + s + "\" is not a #rrggbb colour"};
-        parts[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-      }
-      return Color(parts[0], parts[1], parts[2], parts[3]);
-    }
-    return Error{"\"" + s + "\" is not a #rrggbb or #rrggbbaa colour"};
-  }
-  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    float parts[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) return Error{"colour parts must be numbers 0..1"};
-      parts[i] = Clamp01(v[i].get<float>());
-    }
-    return Color(parts[0], parts[1], parts[2], parts[3]);
-  }
-  return Error{"a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]"};
-}
 
 Result<GameObject*> BuildPanel(Scene& scene, const nlohmann::json& doc, Transform* parent,
                                std::string_view source) {
@@ -381,7 +272,8 @@ Result<GameObject*> BuildPanel(Scene& scene, const nlohmann::json& doc, Transfor
   }
   if (!b.failed()) b.ResolveGroups();
   scene.EndBuild();
-  if (b.failed() || !first) return Error{b.failed() ? b.error() : std::string(source) + ": empty panel"};
+  if (b.failed() || !first)
+    return Error{b.failed() ? b.error() : std::string(source) + ": empty panel"};
   return first;
 }
 
@@ -401,7 +293,8 @@ GameObject* LoadPanelOrFail(Scene& scene, std::string_view relative, Transform* 
 }
 
 Result<Template> PanelTemplate(std::string name, nlohmann::json node, std::string_view source) {
-  if (!node.is_object()) return Error{std::string(source) + ": " + name + ": a template is one widget"};
+  if (!node.is_object())
+    return Error{std::string(source) + ": " + name + ": a template is one widget"};
   std::string src(source);
   Template t;
   t.name = name;

@@ -50,8 +50,5 @@ GameObject* LoadPanelOrFail(Scene& scene, std::string_view relative, Transform* 
 // a shop button). A copy that cannot be built stops the run with the reason.
 Result<Template> PanelTemplate(std::string name, nlohmann::json node, std::string_view source);
 
-// A colour as panels write it.
-Result<Color> ParseColor(const nlohmann::json& v);
-
 }  // namespace ui
 }  // namespace hl
