@@ -171,32 +171,41 @@ void Hook::Release() {
     hookObjects.clear();
   }
 
+  CreditKillIfDead();
   GameObject* shot = HookShotObject.get();
   if (!shot) return;
-  AiController* botThrower = thrower ? thrower->GetComponent<AiController>() : nullptr;
-  // A bot thrower that anchored is its own recorded object; its death while
-  // being hauled is nobody's kill, least of all its own.
-  const bool ownThrower = shot == thrower;
-
+  const bool botThrew = thrower && thrower->GetComponent<AiController>();
   if (AiController* bot = shot->GetComponent<AiController>()) {
     bot->YouInHookOrNo();
     bot->ChecBleedignActive(false, 0);
-    if (bot->Dead && !ownThrower) {
-      if (auto* player = thrower ? thrower->GetComponent<PlayerController>() : nullptr)
-        player->SetKill(1);
-      if (botThrower) CreditBotKill(*botThrower);
-    }
     return;
   }
-
   if (PlayerController* player = shot->GetComponent<PlayerController>()) {
-    if (!player->Dead) {
-      SetPlayerBody(*shot, true);
-      player->ChecBleedignActive(false, 0);
-    } else if (botThrower) {
-      CreditBotKill(*botThrower);
-      player->ChecBleedignActive(false, 0);
-    }
+    if (!player->Dead) SetPlayerBody(*shot, true);
+    // A player who died while anchoring (no bot threw) keeps its bleeding
+    // state; the respawn clears it.
+    if (!player->Dead || botThrew) player->ChecBleedignActive(false, 0);
+  }
+}
+
+void Hook::CreditKillIfDead() {
+  if (killCredited_) return;
+  GameObject* shot = HookShotObject.get();
+  Transform* owner = ownerTrans.get();
+  GameObject* thrower = owner ? &owner->gameObject() : nullptr;
+  // A thrower that anchored is its own recorded object; its death while
+  // being hauled is nobody's kill, least of all its own.
+  if (!shot || !thrower || shot == thrower) return;
+  AiController* botThrower = thrower->GetComponent<AiController>();
+  if (AiController* bot = shot->GetComponent<AiController>()) {
+    if (!bot->Dead) return;
+    killCredited_ = true;
+    if (auto* player = thrower->GetComponent<PlayerController>()) player->SetKill(1);
+    if (botThrower) CreditBotKill(*botThrower);
+  } else if (PlayerController* player = shot->GetComponent<PlayerController>()) {
+    if (!player->Dead || !botThrower) return;
+    killCredited_ = true;
+    CreditBotKill(*botThrower);
   }
 }
 

@@ -27,6 +27,10 @@ class Hook : public Component {
   void setOwnerTrans(Transform* owner);
   // Drags `follower` after `prevNode` (the head).
   void FollowHook(const Transform* prevNode, Transform* follower) const;
+  // Credits the thrower now if the caught fighter has died, and not again
+  // when the chain is gone. The end of a match calls it: the kill that ends
+  // a match would otherwise be credited only after the results are filled.
+  void CreditKillIfDead();
 
   Ref<Transform> mTransform;
   std::vector<Ref<Transform>> hookObjects;
@@ -43,6 +47,8 @@ class Hook : public Component {
   void CatchPlayer(Collider& other);
   void Anchor();
   void Release();
+
+  bool killCredited_ = false;
 };
 
 }  // namespace hl

@@ -9,6 +9,7 @@
 #include "engine/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/hook/hook.h"
 #include "game/match/match_rules.h"
 #include "game/match/results_rows.h"
 #include "game/menu/audio_manager.h"
@@ -223,11 +224,22 @@ void GameController::FinishGame() {
   FinishGameActive = true;
   if (GameObject* results = FinalContainer.get()) results->SetActive(true);
 
+  // The death that ended the match is usually still being dragged: its kill
+  // is credited now, so that the rows and the reward count it.
+  CreditDraggedKills();
+
   // The results rows and the reward, once the screen is up.
   FillResults(*this);
 
   // The summary line reads the verdict chosen above.
   engine().SetFinished(Summary());
+}
+
+void GameController::CreditDraggedKills() {
+  // A copy: crediting plays sounds and starts tweens, which may add components.
+  const std::vector<Component*> all = engine().scene().components();
+  for (Component* c : all)
+    if (auto* hook = dynamic_cast<Hook*>(c)) hook->CreditKillIfDead();
 }
 
 void GameController::ShowVerdict() {

@@ -166,6 +166,7 @@ class GameController : public Singleton<GameController> {
   void PlayCountdownCue(int step);
   // The verdict labels of the end; also kept for the summary line.
   void ShowVerdict();
+  void CreditDraggedKills();
   std::string Summary() const;
 
   std::string redVerdict_;
