@@ -49,6 +49,10 @@ void Engine::SetHaptics(HapticsBackend* b) { haptics_ = b ? b : nullHaptics_.get
 void Engine::SetUrls(UrlOpener* b) { urls_ = b ? b : nullUrls_.get(); }
 void Engine::SetPrefs(PrefStore* p) { prefs_ = p ? p : memoryPrefs_.get(); }
 
+GameStore& Engine::gameStore() {
+  return prefs_->game();
+}
+
 void Engine::FailSetup(std::string line) {
   if (setupError_.empty()) setupError_ = std::move(line);
 }

@@ -39,6 +39,7 @@ namespace hl {
 
 class AdSdk;
 class AudioBackend;
+class GameStore;
 class HapticsBackend;
 class MainThreadQueue;
 class PrefStore;
@@ -143,6 +144,9 @@ class Engine {
   // Stored preferences; an in-memory store until the app binds a persistent one.
   PrefStore& prefs() { return *prefs_; }
   void SetPrefs(PrefStore* p);
+  // The game's own values (first-run mark, window size, a purchase under
+  // way), kept beside the preferences and never dumped.
+  GameStore& gameStore();
   // The data folder (the owned skins' file lives there); empty until the app
   // sets it, and then nothing the game keeps in files outlives the run.
   std::filesystem::path dataDir;

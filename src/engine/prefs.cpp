@@ -10,6 +10,8 @@ static const T* Lookup(const std::map<std::string, PrefStore::Value, std::less<>
   return std::get_if<T>(&it->second);
 }
 
+PrefStore::PrefStore() : game_(std::make_unique<GameStore>()) {}
+
 int PrefStore::GetInt(std::string_view key, int def) const {
   const int* v = Lookup<int>(values_, key);
   return v ? *v : def;
@@ -38,6 +40,20 @@ void PrefStore::Set(std::string_view key, Value v) {
     it->second = v;
   ++writes_;
   Persist(k, v);
+}
+
+bool PrefStore::Commit(const Writes& w) {
+  for (const auto& [key, v] : w.prefs)
+    if (!Accepts(v)) return false;
+  if (!PersistAll(w)) return false;
+  for (const auto& [key, v] : w.prefs) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == v) continue;
+    values_.insert_or_assign(key, v);
+    ++writes_;
+  }
+  for (const auto& [key, v] : w.game) game_->Remember(key, v ? &*v : nullptr);
+  return true;
 }
 
 }  // namespace hl

@@ -144,7 +144,60 @@ Result<void> LoadRows(const std::filesystem::path& file, sqlite3* db,
   return {};
 }
 
+// The game's own table: every row is text keyed by text, anything else is damage.
+Result<void> LoadGameRows(const std::filesystem::path& file, sqlite3* db,
+                          std::map<std::string, std::string, std::less<>>& out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM game_store", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return Failure(file, rc, db);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(st, sqlite3_finalize);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_TEXT)
+      return Damaged(file, "a row of the game's own table is not text");
+    out.insert_or_assign(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                     static_cast<size_t>(sqlite3_column_bytes(st, 0))),
+                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                     static_cast<size_t>(sqlite3_column_bytes(st, 1))));
+  }
+  if (rc != SQLITE_DONE) return Failure(file, rc, db);
+  return {};
+}
+
+bool HasTable(sqlite3* db, const char* name) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1,
+                         &st, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+  const bool found = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  return found;
+}
+
+constexpr const char* kCreateGameTable =
+    "CREATE TABLE IF NOT EXISTS game_store (key TEXT PRIMARY KEY NOT NULL,"
+    " value TEXT NOT NULL) WITHOUT ROWID;";
+
 }  // namespace
+
+// The game's own store, written through the preferences' connection.
+class SqliteGameStore : public GameStore {
+ public:
+  SqliteGameStore(SqlitePrefStore& owner,
+                  const std::map<std::string, std::string, std::less<>>& loaded)
+      : owner_(owner) {
+    for (const auto& [k, v] : loaded) Remember(k, &v);
+  }
+
+ protected:
+  bool Persist(std::string_view key, const std::string* value) override {
+    // Older preference writes stuck behind a lock go first, in order.
+    return owner_.Flush() && owner_.WriteGame(key, value);
+  }
+
+ private:
+  SqlitePrefStore& owner_;
+};
 
 Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesystem::path& file,
                                                                const KeyCheck& known) {
@@ -190,7 +243,9 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
   // An empty database with a version of its own belongs to another program.
   const bool fresh = appId.integer == 0 && tables.integer == 0 && version.integer == 0;
   std::map<std::string, Value, std::less<>> values;
+  std::map<std::string, std::string, std::less<>> gameValues;
   std::vector<std::string> ignored;
+  bool hasGameTable = false;
   if (!fresh) {
     sqlite3_stmt* probe = nullptr;
     bool shaped = appId.integer == kApplicationId &&
@@ -202,6 +257,11 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
                    " is not this game's preferences database; move it away or use another "
                    "data folder"};
     if (Result<void> r = LoadRows(file, raw, known, values, ignored); !r) return Error{r.error()};
+    // A store written before the game kept values of its own lacks the table;
+    // it is added below, once the file is known to be sound.
+    hasGameTable = HasTable(raw, "game_store");
+    if (hasGameTable)
+      if (Result<void> r = LoadGameRows(file, raw, gameValues); !r) return Error{r.error()};
   }
 
   Row mode = QueryOne(raw, "PRAGMA journal_mode=WAL");
@@ -220,20 +280,23 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
         "BEGIN IMMEDIATE;"
         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
         " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
-        " value NOT NULL) WITHOUT ROWID;"
-        "PRAGMA application_id=" +
-        std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-        ";COMMIT;";
+        " value NOT NULL) WITHOUT ROWID;" +
+        std::string(kCreateGameTable) + "PRAGMA application_id=" + std::to_string(kApplicationId) +
+        ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
     rc = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       Error e = Failure(file, rc, raw);
       sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
       return e;
     }
+  } else if (!hasGameTable) {
+    rc = sqlite3_exec(raw, kCreateGameTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failure(file, rc, raw);
   }
 
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(file, db.release()));
   store->values_ = std::move(values);
+  store->SetGameStore(std::make_unique<SqliteGameStore>(*store, gameValues));
   if (!ignored.empty()) {
     std::string keys;
     for (const std::string& k : ignored) keys += (keys.empty() ? "" : ", ") + Quoted(k);
@@ -248,6 +311,14 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
                           " value = excluded.value",
                           -1, SQLITE_PREPARE_PERSISTENT, &store->upsert_, nullptr);
   if (rc != SQLITE_OK) return Failure(file, rc, store->db_);
+  rc = sqlite3_prepare_v3(store->db_,
+                          "INSERT INTO game_store (key, value) VALUES (?1, ?2)"
+                          " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                          -1, SQLITE_PREPARE_PERSISTENT, &store->gameUpsert_, nullptr);
+  if (rc != SQLITE_OK) return Failure(file, rc, store->db_);
+  rc = sqlite3_prepare_v3(store->db_, "DELETE FROM game_store WHERE key = ?1", -1,
+                          SQLITE_PREPARE_PERSISTENT, &store->gameDelete_, nullptr);
+  if (rc != SQLITE_OK) return Failure(file, rc, store->db_);
   return store;
 }
 
@@ -257,6 +328,8 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path file, sqlite3* db)
 SqlitePrefStore::~SqlitePrefStore() {
   Flush();
   sqlite3_finalize(upsert_);
+  sqlite3_finalize(gameUpsert_);
+  sqlite3_finalize(gameDelete_);
   sqlite3_close_v2(db_);
 }
 
@@ -278,6 +351,44 @@ bool SqlitePrefStore::Write(const std::string& key, const Value& v) {
   if (rc == SQLITE_DONE) return true;
   writeError_ = "could not store preference '" + key + "': " + Failure(file_, rc, db_).message;
   return false;
+}
+
+bool SqlitePrefStore::WriteGame(std::string_view key, const std::string* value) {
+  sqlite3_stmt* st = value ? gameUpsert_ : gameDelete_;
+  sqlite3_reset(st);
+  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (value)
+    sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (rc == SQLITE_DONE) return true;
+  writeError_ = "could not store the game's value '" + std::string(key) +
+                "': " + Failure(file_, rc, db_).message;
+  return false;
+}
+
+bool SqlitePrefStore::Exec(const char* sql, const char* what) {
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  writeError_ = std::string("could not ") + what + ": " + Failure(file_, rc, db_).message;
+  return false;
+}
+
+bool SqlitePrefStore::PersistAll(const Writes& w) {
+  if (!upsert_ || !Flush()) return false;
+  if (!Exec("BEGIN IMMEDIATE", "start a transaction")) return false;
+  bool ok = true;
+  for (const auto& [key, v] : w.prefs)
+    if (ok) ok = Write(key, v);
+  for (const auto& [key, v] : w.game)
+    if (ok) ok = WriteGame(key, v ? &*v : nullptr);
+  if (ok) ok = Exec("COMMIT", "commit a transaction");
+  if (!ok)
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  else
+    writeError_.clear();
+  return ok;
 }
 
 bool SqlitePrefStore::Accepts(const Value& v) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Stored preferences kept in an SQLite database (one table of key, type and
-// value) in the data folder. Every value is loaded into the cache when the
+// value) in the data folder, with the game's own store as a second table of
+// key and text on the same connection. Every value is loaded into the cache when the
 // store opens; a changed value is written at once with one prepared upsert,
 // in WAL mode so a write is an append rather than a page rewrite.
 // A file that is corrupt, locked or not ours is reported, never replaced.
@@ -51,14 +52,20 @@ class SqlitePrefStore : public PrefStore {
   // NaN or infinity would be kept for good and read back into the game's
   // sums (Gold, TimerGame): a float must be finite, else the last value stays.
   bool Accepts(const Value& v) const override;
+  bool PersistAll(const Writes& w) override;
 
  private:
+  friend class SqliteGameStore;
   SqlitePrefStore(std::filesystem::path file, sqlite3* db);
   bool Write(const std::string& key, const Value& v);
+  bool WriteGame(std::string_view key, const std::string* value);
+  bool Exec(const char* sql, const char* what);
 
   std::filesystem::path file_;
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* gameUpsert_ = nullptr;
+  sqlite3_stmt* gameDelete_ = nullptr;
   std::map<std::string, Value, std::less<>> unsaved_;
   std::string writeError_;
   std::string loadWarning_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "engine/prefs_sqlite.h"
@@ -198,6 +199,83 @@ TEST_F(PrefsTest, AnUnopenableFileIsReported) {
   auto r = SqlitePrefStore::Open(file);
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find(file.string()), std::string::npos) << r.error();
+}
+
+TEST_F(PrefsTest, TheGameStoreOutlivesTheRunApartFromThePreferences) {
+  {
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->game().Get("firstRun"));
+    EXPECT_TRUE(store->game().Set("firstRun", "done"));
+    EXPECT_TRUE(store->game().Set("window", "800x600"));
+    EXPECT_TRUE(store->game().Erase("window"));
+    EXPECT_TRUE(store->game().Set("", ""));  // any text, empty included
+  }
+  auto store = OpenOk();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->game().Get("firstRun"), "done");
+  EXPECT_FALSE(store->game().Get("window"));
+  EXPECT_EQ(store->game().Get(""), "");
+  EXPECT_TRUE(store->values().empty());  // what dumps show
+  EXPECT_EQ(store->writes(), 0);
+}
+
+TEST_F(PrefsTest, ACommitLandsWholeOrNotAtAll) {
+  auto store = OpenOk();
+  ASSERT_TRUE(store);
+  store->SetFloat("Gold", 2000);
+  const PrefStore::Writes buy{{{"Gold", 1750.0f}, {"NumberHook", 2}}, {{"purchase", "hook 2"}}};
+  {
+    Holder h(file, "BEGIN IMMEDIATE");  // another writer holds the lock: nothing changes
+    EXPECT_FALSE(store->Commit(buy));
+    EXPECT_NE(store->writeError().find(file.string()), std::string::npos) << store->writeError();
+    EXPECT_EQ(store->GetFloat("Gold", 0), 2000);
+    EXPECT_FALSE(store->HasKey("NumberHook"));
+    EXPECT_FALSE(store->game().Get("purchase"));
+  }
+  PrefStore::Writes notFinite = buy;
+  notFinite.prefs[0].second = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(store->Commit(notFinite));
+  EXPECT_FALSE(store->game().Get("purchase"));
+
+  EXPECT_TRUE(store->Commit(buy));
+  EXPECT_EQ(store->GetFloat("Gold", 0), 1750);
+  EXPECT_EQ(store->game().Get("purchase"), "hook 2");
+  EXPECT_TRUE(store->Commit({{}, {{"purchase", std::nullopt}}}));
+  store.reset();
+  store = OpenOk();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetFloat("Gold", 0), 1750);
+  EXPECT_EQ(store->GetInt("NumberHook", 0), 2);
+  EXPECT_FALSE(store->game().Get("purchase"));
+
+  PrefStore memory;  // a run without a database keeps the same promise in memory
+  EXPECT_TRUE(memory.Commit(buy));
+  EXPECT_EQ(memory.GetInt("NumberHook", 0), 2);
+  EXPECT_EQ(memory.game().Get("purchase"), "hook 2");
+}
+
+TEST_F(PrefsTest, TheGameTableIsOursAndCheckedLikeTheRest) {
+  {
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    store->SetFloat("Gold", 5);
+  }
+  // A store from before the game kept values of its own opens as it was.
+  { Holder h(file, "DROP TABLE game_store"); }
+  {
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetFloat("Gold", 0), 5);
+    EXPECT_TRUE(store->game().Set("firstRun", "done"));
+  }
+  // A row that is not text is damage, and the file stays as it was.
+  { Holder h(file, "INSERT INTO game_store VALUES ('window', x'00ff')"); }
+  const std::string before = ReadAll(file);
+  auto r = SqlitePrefStore::Open(file);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("damaged"), std::string::npos) << r.error();
+  EXPECT_EQ(ReadAll(file), before);
 }
 
 }  // namespace
