@@ -23,14 +23,15 @@
 #include "game/menu/setting_controller.h"
 #include "game/menu/toggle_script.h"
 #include "game/menu/toggle_setting_controller.h"
+#include "game/services/app_controller.h"
 #include "game/shop/controller_spawn_levels.h"
 #include "game/shop/data_containers.h"
 #include "game/shop/json_builder.h"
 #include "game/shop/shop_button.h"
 #include "scenes/hook_templates.h"
 #include "scenes/scenes.h"
-#include "scenes/sounds.h"
 #include "scenes/services.h"
+#include "scenes/sounds.h"
 
 namespace hl {
 
@@ -173,6 +174,7 @@ void BuildMenuScene(Scene& scene) {
 
   menu.SettingControllerToggle = options;
   b.BindFields(menu);
+  menu.PlayRefusal = b.Get<Text>("PlayRefusal");
   if (options) b.BindFields(*options);
   if (settings) {
     settings->MenuSound = &musicSource;
@@ -202,6 +204,24 @@ void BuildMenuScene(Scene& scene) {
     shop.RefreshButtons();
   });
   OnPress(b, "ShopClose", [shopPanel] { shopPanel->SetActive(false); });
+  // Back closes the shop, then takes the keyboard from the name field; on
+  // the bare menu it quits.
+  if (auto* back = scene.FindObjectOfType<AppController>(true)) {
+    Ref<GameObject> shopRef(shopPanel);
+    back->AddBackStep([shopRef] {
+      GameObject* panel = shopRef.get();
+      if (!panel || !panel->activeSelf()) return false;
+      panel->SetActive(false);
+      return true;
+    });
+    Ref<InputField> nameRef(b.Get<InputField>("Name"));
+    back->AddBackStep([nameRef] {
+      InputField* field = nameRef.get();
+      if (!field || !field->focused()) return false;
+      field->SetFocused(false);
+      return true;
+    });
+  }
   if (settings) {
     OnSwitchOn(b.Get<Toggle>("SoundOn"), [settings] { settings->ActiveSound(1); });
     OnSwitchOn(b.Get<Toggle>("SoundOff"), [settings] { settings->ActiveSound(0); });

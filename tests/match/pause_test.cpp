@@ -104,6 +104,17 @@ TEST(Pause, WorksDuringTheCountdownToo) {
   EXPECT_EQ(gc.Stay, GameController::StayGame::Game);
 }
 
+TEST(Pause, OverTheResultsEscapeOpensNothing) {
+  PausedMatch w;
+  w.Run(4);
+  w.made.gc->FinishGame();
+  w.Key(Key::Escape);
+  EXPECT_FALSE(w.made.pause->paused());
+  EXPECT_FALSE(w.made.pause->PausePanel->activeSelf());
+  EXPECT_FALSE(w.engine.paused());
+  EXPECT_FALSE(w.engine.quitRequested());
+}
+
 TEST(Pause, MenuLoadsTheMenuAndQuitQuits) {
   {
     PausedMatch w;

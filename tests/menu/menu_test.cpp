@@ -148,6 +148,7 @@ TEST_F(MenuTest, PlayWithoutAnOptionPulsesTheSettingsAndWithOneLoadsTheMatch) {
 
   Click("Kill20");
   Click("RedAdd");
+  Click("BlueAdd");
   Click("PlayGameBots");
   Frames(1);
   EXPECT_EQ(engine.scene().index(), 1);
@@ -161,6 +162,66 @@ TEST_F(MenuTest, PlayWithoutAnOptionPulsesTheSettingsAndWithOneLoadsTheMatch) {
   engine.LoadScene(0);
   Frames(2);
   EXPECT_EQ(engine.prefs().GetInt(pref::kRedTeamCount, -1), 0);
+}
+
+TEST_F(MenuTest, PlayRefusesAKillLimitWithNobodyAgainstYouAndSaysWhy) {
+  Start();
+  GameObject& line = Object("PlayRefusal");
+  EXPECT_FALSE(line.activeSelf());
+  // The menu's defaults: 10 kills and no bots.
+  Click("RedAdd");
+  EXPECT_TRUE(Click("PlayGameBots"));
+  Frames(2);
+  EXPECT_EQ(engine.scene().index(), 0);
+  EXPECT_FALSE(engine.prefs().HasKey(pref::kGameKill)) << "nothing stored for a refused match";
+  EXPECT_TRUE(line.activeSelf());
+  EXPECT_EQ(Label("PlayRefusal"), MenuController::kNoEnemyLine);
+  EXPECT_FLOAT_EQ(Object("ContainerSetting").transform().localScale().x, MenuController::kRestScale)
+      << "the option is fine: the settings do not pulse";
+  Frames(static_cast<int>(MenuController::kRefusalShownSeconds * 60) + 1);
+  EXPECT_FALSE(line.activeSelf());
+
+  // No option at all: the pulse and a line in words.
+  Click("Kill10");
+  Click("PlayGameBots");
+  Frames(1);
+  EXPECT_EQ(Label("PlayRefusal"), MenuController::kNoOptionLine);
+
+  // A time limit needs nobody: it starts as before.
+  Click("Time120");
+  Click("PlayGameBots");
+  Frames(1);
+  EXPECT_EQ(engine.scene().index(), 1);
+}
+
+TEST_F(MenuTest, BackClosesTheShopThenTheNameFieldThenQuits) {
+  Start();
+  auto back = [&] {
+    engine.input.SetKey(Key::Escape, true);
+    Frames(1);
+  };
+  auto letGo = [&] {
+    engine.input.SetKey(Key::Escape, false);
+    Frames(1);
+  };
+  OpenShop();
+  GameObject& shop = Object("ShopPanel");
+  ASSERT_TRUE(shop.activeSelf());
+  back();
+  EXPECT_FALSE(shop.activeSelf());
+  Frames(10);  // still held: held is not another press
+  EXPECT_FALSE(engine.quitRequested());
+  letGo();
+
+  auto& name = Get<InputField>("Name");
+  name.SetFocused(true);
+  back();
+  EXPECT_FALSE(name.focused());
+  EXPECT_FALSE(engine.quitRequested());
+  letGo();
+
+  back();
+  EXPECT_TRUE(engine.quitRequested()) << "on the bare menu back quits at once";
 }
 
 TEST_F(MenuTest, SettingsStartFromStoredValuesAndTheMusicFollowsThem) {

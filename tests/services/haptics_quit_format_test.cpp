@@ -76,24 +76,44 @@ TEST(Vibration, FirstInstanceOutlivesSceneLoadsAndCopiesRemoveThemselves) {
   engine.SetHaptics(nullptr);
 }
 
-TEST(AppController, QuitsWhileEscapeIsHeld) {
-  for (bool held : {false, true}) {
-    Engine engine(1);
-    engine.RegisterScene(0, [](Scene& s) { s.CreateObject("App").AddComponent<AppController>(); });
-    engine.LoadScene(0);
+TEST(AppController, APressStepsBackOnceAndQuitsWhenNothingIsOpen) {
+  Engine engine(1);
+  AppController* app = nullptr;
+  engine.RegisterScene(
+      0, [&app](Scene& s) { app = &s.CreateObject("App").AddComponent<AppController>(); });
+  engine.LoadScene(0);
+  engine.Frame(1 / 60.0f);
+  std::vector<std::string> steps;
+  bool open[2] = {true, true};  // topmost first
+  for (int i = 0; i < 2; ++i)
+    app->AddBackStep([&, i] {
+      steps.push_back("step" + std::to_string(i));
+      if (!open[i]) return false;
+      open[i] = false;
+      return true;
+    });
+  auto press = [&] {
+    engine.input.SetKey(Key::Escape, true);
     engine.Frame(1 / 60.0f);
-    engine.input.SetKey(Key::Escape, held);
+    engine.input.SetKey(Key::Escape, false);
     engine.Frame(1 / 60.0f);
-    EXPECT_EQ(engine.quitRequested(), held);
-    if (!held) continue;
-    // Held across frames, not only the frame it went down.
-    Engine later(1);
-    later.RegisterScene(0, [](Scene& s) { s.CreateObject("App").AddComponent<AppController>(); });
-    later.LoadScene(0);
-    later.input.SetKey(Key::Escape, true);
-    later.input.EndFrame();
-    ASSERT_FALSE(later.input.GetKeyDown(Key::Escape));
-    later.Frame(1 / 60.0f);
-    EXPECT_TRUE(later.quitRequested());
-  }
+  };
+  press();
+  EXPECT_EQ(steps, (std::vector<std::string>{"step0"}));
+  EXPECT_FALSE(open[0]);
+  EXPECT_TRUE(open[1]);
+  press();
+  EXPECT_FALSE(open[1]);
+  EXPECT_FALSE(engine.quitRequested());
+  press();
+  EXPECT_TRUE(engine.quitRequested());
+
+  // A key still held from the scene before is no press.
+  Engine later(1);
+  later.RegisterScene(0, [](Scene& s) { s.CreateObject("App").AddComponent<AppController>(); });
+  later.LoadScene(0);
+  later.input.SetKey(Key::Escape, true);
+  later.input.EndFrame();
+  later.Frame(1 / 60.0f);
+  EXPECT_FALSE(later.quitRequested());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/button.h"
+#include "game/match/game_controller.h"
 #include "game/match/match_rules.h"
 
 namespace hl {
@@ -26,7 +27,10 @@ void PauseMenu::OnStart() {
 void PauseMenu::OnFrame() {
   // Only ever seen while running: a frozen frame has no frame tick, so the
   // way back is the Resume button.
-  if (engine().input.GetKeyDown(Key::Escape)) Pause();
+  if (!engine().input.GetKeyDown(Key::Escape)) return;
+  // Over the results there is nothing left to pause.
+  if (const GameController* gc = GameController::Instance(); gc && gc->FinishGameActive) return;
+  Pause();
 }
 
 void PauseMenu::OnDisable() {

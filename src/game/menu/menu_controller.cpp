@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 #include "game/match/match_rules.h"
 #include "game/menu/pref_keys.h"
+#include "game/menu/toggle_script.h"
 #include "game/menu/toggle_setting_controller.h"
 #include "game/services/format.h"
 
@@ -60,6 +61,8 @@ void MenuController::OnFrame() {
   PrefStore& prefs = engine().prefs();
   if (InputField* name = Name.get()) prefs.SetString(pref::kName, name->text());
   if (Text* label = NameTeam.get()) label->text = prefs.GetString(pref::kName, kDefaultName);
+  if (refusalLeft_ > 0 && (refusalLeft_ -= engine().time.deltaTime) <= 0)
+    if (Text* line = PlayRefusal.get()) line->gameObject().SetActive(false);
   if (engine().input.GetKeyDown(Key::M) && !ui::TextInputFocused(engine().scene())) {
     prefs.SetFloat(pref::kGold, kCheatGold);
     UpdateGold();
@@ -85,10 +88,24 @@ void MenuController::AddAndDeletBlueBots(int step) {
 
 void MenuController::PlayGame() {
   ToggleSettingController* options = SettingControllerToggle.get();
+  const ToggleScript* chosen = options ? options->ChosenOption() : nullptr;
+  // A kill limit with nobody to kill is a match that never ends.
+  if (chosen && !chosen->Time && chosen->Kill && BlueBotsCount == 0)
+    return RefusePlay(kNoEnemyLine, false);
   if (options && options->StartSettinGame()) {
     engine().LoadScene(match_rules::kMatchScene);
     return;
   }
+  RefusePlay(kNoOptionLine, true);
+}
+
+void MenuController::RefusePlay(std::string_view why, bool pulseSettings) {
+  if (Text* line = PlayRefusal.get()) {
+    line->text = std::string(why);
+    line->gameObject().SetActive(true);
+    refusalLeft_ = kRefusalShownSeconds;
+  }
+  if (!pulseSettings) return;
   GameObject* container = ContainerSetting.get();
   if (!container) return;
   Ref<GameObject> target(container);

@@ -4,6 +4,7 @@
 // is on. Everything it decides reaches the match through stored preferences.
 // Relies on the settings' ToggleSettingController and the URL opener.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/field_table.h"
@@ -43,6 +44,8 @@ class MenuController : public Singleton<MenuController> {
   float Gold = 0;
   std::vector<Ref<Text>> GoldText;   // every label that shows the balance
   Ref<GameObject> ContainerSetting;  // pulses when Play finds no match option
+  // Near Play: why Play started nothing. Bound by the scene, not a dumped field.
+  Ref<Text> PlayRefusal;
 
   template <class V>
   void Fields(V& v) {
@@ -67,6 +70,16 @@ class MenuController : public Singleton<MenuController> {
   static constexpr float kRefuseScale = 1.7f;    // ContainerSetting's pulse ...
   static constexpr float kRestScale = 1.5f;      // ... and where it settles
   static constexpr float kRefuseSeconds = 0.1f;  // each half of that pulse
+  static constexpr float kRefusalShownSeconds = 4;
+  static constexpr std::string_view kNoOptionLine = "Tick a match option first";
+  static constexpr std::string_view kNoEnemyLine = "Add at least one bot against you";
+
+ private:
+  // Play found nothing to start: says why, and pulses the settings when no
+  // option is on.
+  void RefusePlay(std::string_view why, bool pulseSettings);
+
+  float refusalLeft_ = 0;  // seconds the refusal line stays up
 };
 
 }  // namespace hl

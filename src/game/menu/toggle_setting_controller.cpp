@@ -5,14 +5,26 @@
 
 namespace hl {
 
+namespace {
+
+Toggle* FirstOn(const std::vector<Ref<Toggle>>& toggles) {
+  for (const Ref<Toggle>& ref : toggles)
+    if (Toggle* t = ref.get(); t && t->isOn()) return t;
+  return nullptr;
+}
+
+}  // namespace
+
 bool ToggleSettingController::StartSettinGame() {
-  for (auto& ref : AllToggles) {
-    Toggle* t = ref.get();
-    if (!t || !t->isOn()) continue;
-    if (auto* option = t->GetComponent<ToggleScript>()) option->ChecGame();
-    return true;
-  }
-  return false;
+  Toggle* t = FirstOn(AllToggles);
+  if (!t) return false;
+  if (auto* option = t->GetComponent<ToggleScript>()) option->ChecGame();
+  return true;
+}
+
+ToggleScript* ToggleSettingController::ChosenOption() const {
+  Toggle* t = FirstOn(AllToggles);
+  return t ? t->GetComponent<ToggleScript>() : nullptr;
 }
 
 void ToggleSettingController::DumpFields(FieldWriter& out) const {

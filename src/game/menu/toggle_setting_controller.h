@@ -11,6 +11,7 @@
 namespace hl {
 
 class Toggle;
+class ToggleScript;
 
 class ToggleSettingController : public Component {
  public:
@@ -19,6 +20,8 @@ class ToggleSettingController : public Component {
 
   // True when an option was on; its values are then stored.
   bool StartSettinGame();
+  // The option StartSettinGame would store, without storing it; null if none is on.
+  ToggleScript* ChosenOption() const;
 
   std::vector<Ref<Toggle>> AllToggles;
 

@@ -4,9 +4,13 @@
 
 namespace hl {
 
-// Held, not pressed: a back button held across a scene load still quits.
+// A press, not the key being held: the press that closes the shop must not
+// quit on the next frame, nor must a key still held from the scene before.
 void AppController::OnFrame() {
-  if (engine().input.GetKey(Key::Escape)) engine().Quit();
+  if (!engine().input.GetKeyDown(Key::Escape)) return;
+  for (const BackStep& step : backSteps_)
+    if (step()) return;
+  engine().Quit();
 }
 
 }  // namespace hl
