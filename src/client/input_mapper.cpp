@@ -124,6 +124,10 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, const CanvasLayout&
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
+      if (down && e.key.keysym.sym == SDLK_a && (e.key.keysym.mod & KMOD_CTRL)) {
+        in.selectAllPressed = true;
+        break;  // a shortcut, neither typing nor a step to the left
+      }
       Key k = KeyOf(e.key.keysym.sym);
       int dir = DirOf(e.key.keysym.scancode);
       if (dir >= 0) keyDir_[dir] = down;

@@ -9,6 +9,7 @@
 //   space / pad A                             hookPressed (and the Space key)
 //   escape / pad B or back                    Escape;  pad start: Return
 //   M, E, return, backspace                   their keys
+//   ctrl+A                                    selectAllPressed
 // While a text input has focus, letters and space are typing, not play.
 #include <cstdint>
 #include <vector>

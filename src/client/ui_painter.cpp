@@ -222,6 +222,12 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
     // Typing past the right edge scrolls the text left to keep the caret seen.
     float shift = std::max(0.0f, caretX - inner.w() + 2);
     float ty = (b.min.y + b.max.y - px) * 0.5f;
+    if (field->allSelected()) {
+      float w = regular_->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
+      dl.AddRectFilled({inner.min.x - shift - 1, ty - 2 * unit},
+                       {inner.min.x - shift + w + 1, ty + px + 2 * unit},
+                       Pack(Color{kAccent.r, kAccent.g, kAccent.b, 0.45f}));
+    }
     dl.AddText(regular_, px, {inner.min.x - shift, ty}, Pack(Apply(look, Color::White())), s.data(),
                s.data() + s.size());
     if (field->focused() && std::fmod(std::fmax(time, 0.0f), 1.0f) < 0.6f) {

@@ -69,6 +69,7 @@ void Input::EndFrame() {
   text_.clear();
   backspaces_ = 0;
   hookPressed = false;
+  selectAllPressed = false;
 }
 
 }  // namespace hl

@@ -68,6 +68,9 @@ class Input {
     if (backspaces_ < std::numeric_limits<int>::max()) ++backspaces_;
   }
 
+  // Select-all (Ctrl+A) was pressed this frame, for the focused text input.
+  bool selectAllPressed = false;
+
   // Stick values from keyboard, pad or script, -1..1 per axis; the on-screen
   // sticks report these while nobody touches them.
   Vec2 moveAxis;

@@ -233,6 +233,25 @@ TEST_F(Mapper, TypingIntoAFocusedFieldIsNotPlay) {
   EXPECT_EQ(engine.input.backspaces(), 2) << "a held backspace keeps deleting";
 }
 
+TEST_F(Mapper, CtrlASelectsAllAndIsNoStepToTheLeft) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_a;
+  e.key.keysym.scancode = SDL_SCANCODE_A;
+  e.key.keysym.mod = KMOD_LCTRL;
+  mapper.Handle(e, engine, layout);
+  mapper.Update(engine, layout);
+  EXPECT_TRUE(engine.input.selectAllPressed);
+  EXPECT_FALSE(engine.input.GetKeyDown(Key::A));
+  EXPECT_EQ(engine.input.moveAxis, Vec2(0, 0));
+  engine.input.EndFrame();
+  EXPECT_FALSE(engine.input.selectAllPressed) << "one frame only";
+  // A plain A is the key.
+  Key(SDLK_a, SDL_SCANCODE_A, true);
+  EXPECT_FALSE(engine.input.selectAllPressed);
+  EXPECT_TRUE(engine.input.GetKeyDown(Key::A));
+}
+
 TEST_F(Mapper, LosingFocusReleasesHeldKeys) {
   Key(SDLK_a, SDL_SCANCODE_A, true);
   Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);

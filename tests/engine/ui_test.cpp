@@ -105,6 +105,7 @@ TEST_F(UiTest, TextInputTakesTypingWhenFocused) {
   EXPECT_EQ(f.text(), "Ann");  // not focused
   Tap({110, 110}, {110, 110});
   EXPECT_TRUE(f.focused());
+  Tap({110, 110}, {110, 110});  // the second press keeps the text
   engine.input.AddBackspace();
   engine.input.AddText("é!");
   engine.Frame(1.0f / 60);
@@ -113,6 +114,47 @@ TEST_F(UiTest, TextInputTakesTypingWhenFocused) {
   engine.input.AddBackspace();
   engine.Frame(1.0f / 60);
   EXPECT_EQ(f.text(), "An");  // a two-byte letter goes in one backspace
+}
+
+TEST_F(UiTest, ThePressThatFocusesSelectsAllSoTypingReplacesIt) {
+  InputField& f = Widget<InputField>("Name", {100, 100});
+  f.SetText("Name");
+  Tap({110, 110}, {110, 110});
+  ASSERT_TRUE(f.focused());
+  EXPECT_TRUE(f.allSelected());
+  engine.input.AddText("Ada");
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(f.text(), "Ada") << "not NameAda";
+  EXPECT_FALSE(f.allSelected());
+
+  // A second press into the focused field keeps the text and types on.
+  Tap({110, 110}, {110, 110});
+  EXPECT_FALSE(f.allSelected());
+  engine.input.AddText("m");
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(f.text(), "Adam");
+
+  // Select-all, then backspace clears the lot.
+  engine.input.selectAllPressed = true;
+  engine.Frame(1.0f / 60);
+  EXPECT_TRUE(f.allSelected());
+  engine.input.AddBackspace();
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(f.text(), "");
+
+  // Select-all and typing in one frame replace too; unfocused, nothing happens.
+  f.SetText("Bo");
+  engine.input.selectAllPressed = true;
+  engine.input.AddText("Cy");
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(f.text(), "Cy");
+  Tap({600, 600}, {600, 600});
+  ASSERT_FALSE(f.focused());
+  engine.input.selectAllPressed = true;
+  engine.input.AddText("x");
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(f.text(), "Cy");
+  EXPECT_FALSE(f.allSelected());
 }
 
 TEST_F(UiTest, FillAmountIsClamped) {

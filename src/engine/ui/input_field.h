@@ -1,6 +1,7 @@
 #pragma once
 // A one-line text input: focused by a press, then it takes typed text,
-// backspace and return.
+// backspace and return. The press that focuses it selects its whole text,
+// so that typing replaces it (a second press keeps the text and types on).
 #include <string>
 
 #include "engine/component.h"
@@ -23,11 +24,17 @@ class InputField : public Component {
   void SetFocused(bool f);
   void Type(std::string_view s);
   void Backspace();
+  // The whole text is selected: typing replaces it, backspace clears it.
+  bool allSelected() const { return allSelected_; }
+  void SelectAll();
+  // A press inside the field.
+  void Press();
 
  private:
   std::string text_;
   int caret_ = 0;  // byte offset into text_
   bool focused_ = false;
+  bool allSelected_ = false;
 };
 
 }  // namespace hl

@@ -178,7 +178,7 @@ void BeginCapture(Scene& scene, int64_t touch, Vec2 p) {
     c.slider = s;
     SetSliderFromPointer(*s, p);
   } else if (auto* f = dynamic_cast<InputField*>(hit)) {
-    f->SetFocused(true);
+    f->Press();
     return;
   } else if (hit) {
     c.pressed = hit;
@@ -217,10 +217,12 @@ void Process(Engine& engine) {
     }
   }
 
-  if (!in.text().empty() || in.backspaces() > 0 || in.GetKeyDown(Key::Return)) {
+  if (!in.text().empty() || in.backspaces() > 0 || in.GetKeyDown(Key::Return) ||
+      in.selectAllPressed) {
     for (Component* c : scene.components()) {
       auto* f = dynamic_cast<InputField*>(c);
       if (!f || !f->focused() || !f->isActiveAndEnabled()) continue;
+      if (in.selectAllPressed) f->SelectAll();
       for (int i = 0; i < in.backspaces(); ++i) f->Backspace();
       f->Type(in.text());
       if (in.GetKeyDown(Key::Return)) f->SetFocused(false);

@@ -160,14 +160,31 @@ void InputField::SetText(std::string t) {
   if (characterLimit > 0 && static_cast<int>(text_.size()) > characterLimit)
     text_.resize(static_cast<size_t>(characterLimit));
   caret_ = static_cast<int>(text_.size());
+  allSelected_ = false;
 }
 
 void InputField::SetFocused(bool f) {
   focused_ = f && interactable;
   if (focused_) caret_ = static_cast<int>(text_.size());
+  allSelected_ = false;
+}
+
+void InputField::SelectAll() {
+  allSelected_ = focused_ && !text_.empty();
+}
+
+void InputField::Press() {
+  if (focused_) {
+    allSelected_ = false;
+    return;
+  }
+  SetFocused(true);
+  SelectAll();
 }
 
 void InputField::Type(std::string_view s) {
+  if (s.empty()) return;
+  if (allSelected_) SetText({});
   for (char ch : s) {
     if (static_cast<unsigned char>(ch) < 0x20) continue;  // no control characters in a name
     if (characterLimit > 0 && static_cast<int>(text_.size()) >= characterLimit) break;
@@ -177,6 +194,7 @@ void InputField::Type(std::string_view s) {
 }
 
 void InputField::Backspace() {
+  if (allSelected_) return SetText({});
   if (caret_ <= 0) return;
   // Remove one whole UTF-8 character.
   int start = caret_ - 1;
