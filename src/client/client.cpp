@@ -14,7 +14,9 @@
 #include "client/screenshot.h"
 #include "client/window.h"
 #include "client/xdg_url_opener.h"
+#include "engine/assets.h"
 #include "engine/house_ads.h"
+#include "engine/result.h"
 #include "engine/ui/ui.h"
 
 namespace hl {
@@ -97,6 +99,13 @@ Result<ClientScreenPtr> OpenScreen(const ClientOptions& options) {
       Window::Open({options.width, options.height, options.fullscreen, false});
   if (!opened) return Error{opened.error()};
   ClientScreenPtr screen(new ClientScreen{std::move(*opened), {}});
+  // A missing icon leaves the desktop's default; only a damaged one is news.
+  const std::filesystem::path icon = assets::Root() / "icon" / "hookline-64.png";
+  std::error_code ec;
+  std::string why;
+  if (std::filesystem::exists(icon, ec) && !screen->window->SetIcon(icon, why))
+    std::fprintf(stderr, "hookline: cannot read the window icon %s (%s)\n",
+                 Printable(icon.string()).c_str(), why.c_str());
   std::string error;
   if (!screen->renderer.Init(error))
     return Error{error + "; run with --headless to play without a window"};

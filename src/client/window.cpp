@@ -1,6 +1,7 @@
 #include "client/window.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <cstring>
 
@@ -78,6 +79,25 @@ Vec2 Window::points() const {
 
 void Window::pixels(int& w, int& h) const {
   SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+bool Window::SetIcon(const std::filesystem::path& png, std::string& error) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* rgba = stbi_load(png.string().c_str(), &w, &h, &n, 4);
+  if (!rgba) {
+    error = stbi_failure_reason();
+    return false;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  } else {
+    error = SDL_GetError();
+  }
+  stbi_image_free(rgba);
+  return surface != nullptr;
 }
 
 void Window::Swap() {

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL window with its OpenGL 3.3 core context (resizable, high-DPI aware,
 // optionally desktop fullscreen, vsync adaptive where the driver has it).
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,9 @@ class Window {
   Vec2 points() const;                // size in window points
   void pixels(int& w, int& h) const;  // drawable size in pixels
   void Swap();
+  // Sets the window's icon from a PNG (the assets' icon/hookline-64.png);
+  // false, with the reason in `error`, when the file cannot be read.
+  bool SetIcon(const std::filesystem::path& png, std::string& error);
   SDL_Window* sdl() const { return window_; }
 
  private:
