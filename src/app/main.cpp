@@ -3,6 +3,7 @@
 // one line on stderr before anything is written.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -65,21 +66,37 @@ int Run(int argc, char** argv) {
     return 2;
   }
   // The session owns the preference store, which must outlive the engine:
-  // objects may still store values while the scene is torn down.
-  hl::Session& session = **opened;
-  hl::Engine engine(options->seed);
+  // objects may still store values while the scene is torn down. Both are on
+  // the heap: a page runs its frames after main() has returned.
+  struct Game {
+    std::unique_ptr<hl::Session> session;
+    hl::Engine engine;
+  };
+  std::unique_ptr<Game> game(new Game{std::move(*opened), hl::Engine(options->seed)});
+  hl::Session& session = *game->session;
+  hl::Engine& engine = game->engine;
   session.Start(engine);
   if (options->headless) return hl::RunHeadless(engine, session);
 
 #ifdef HOOKLINE_HAS_CLIENT
+  hl::Session* s = &session;
+  hl::Engine* e = &engine;
   int code = hl::RunClient(
-      engine, *screen, window, [&](hl::Engine& e) { session.BeforeFrame(e); },
-      [&](hl::Engine& e) {
-        session.AfterFrame(e);
-        if (session.ShouldStop(e)) e.Quit();
+      engine, *screen, window, [s](hl::Engine& en) { s->BeforeFrame(en); },
+      [s](hl::Engine& en) {
+        s->AfterFrame(en);
+        if (s->ShouldStop(en)) en.Quit();
+      },
+      [s, e](int code) {
+        int finish = s->Finish(*e);
+        return code != 0 ? code : finish;
       });
-  int finish = session.Finish(engine);
-  return code != 0 ? code : finish;
+  if (code == hl::kStillRunning) {
+    // The page's frames go on using them until it is closed.
+    game.release();
+    screen.release();
+  }
+  return code;
 #else
   return 2;
 #endif
@@ -89,7 +106,13 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(argc, argv);
+    int code = Run(argc, argv);
+#ifdef HOOKLINE_HAS_CLIENT
+    // A page shows a run that ended before its first frame (a bad file).
+    if (code != hl::kStillRunning) hl::ShowRunEnd(code);
+    else code = 0;
+#endif
+    return code;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hookline: internal error: %s; please report it\n",
                  hl::Printable(e.what()).c_str());

@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "client/canvas_layout.h"
 #include "client/frame_renderer.h"
@@ -80,6 +85,15 @@ struct Backends {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, ShowPageEnd, (int code), {
+  if (Module.hooklineEnded) Module.hooklineEnded(code);
+});
+void ShowRunEnd(int code) { ShowPageEnd(code); }
+#else
+void ShowRunEnd(int) {}
+#endif
+
 // The window and what draws into it, opened before the run starts.
 struct ClientScreen {
   std::unique_ptr<Window> window;
@@ -112,91 +126,166 @@ Result<ClientScreenPtr> OpenScreen(const ClientOptions& options) {
   return screen;
 }
 
-int RunClient(Engine& engine, ClientScreen& screen, const ClientOptions& options,
-              const std::function<void(Engine&)>& beforeFrame,
-              const std::function<void(Engine&)>& afterFrame) {
-  const bool screenshot = !options.screenshotPath.empty();
-  Window& window = *screen.window;
-  FrameRenderer& renderer = screen.renderer;
-
-  Gamepads pads;
-  InputMapper input(&pads);
-  MixerAudio audio;
-  audio.Open();
-  PadHaptics haptics(pads);
-  XdgUrlOpener urls;
-  // A phone SDK loads and notifies on threads of its own; so does this one.
-  HouseAds ads(engine, HouseAds::Mode::Worker, true);
-  Backends installed(engine, &audio, &haptics, &urls, &ads);
-  if (!engine.onInput) ui::Install(engine);
-  engine.maxStepsPerFrame = kMaxSteps;
-
-  SDL_DisplayMode mode;
-  int display = SDL_GetWindowDisplayIndex(window.sdl());
-  int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-               ? mode.refresh_rate
-               : 60;
-  // A little under the refresh period, so that a real vsync always sets the pace.
-  const double frameBudget = 0.9 / hz;
-
-  bool paused = false;
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (true) {
-    CanvasLayout layout = LayoutCanvas(window.points());
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) engine.Quit();
-      // A screenshot run is a recording: it never waits for the window.
-      if (int change = PauseChange(e); change != 0 && !screenshot) paused = change > 0;
-      pads.Handle(e);
-      input.Handle(e, engine, layout);
-    }
-    if (engine.quitRequested()) break;
-    if (paused) {
-      // Nothing runs in the background; a returning window resumes without
-      // the time it was away.
-      SDL_WaitEventTimeout(nullptr, 100);
-      last = SDL_GetPerformanceCounter();
-      continue;
-    }
-
-    layout = LayoutCanvas(window.points());
-    ui::SetCanvasSize(layout.size);
-    input.Update(engine, layout);
-    if (beforeFrame) beforeFrame(engine);
-
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>((now - last) / ticks);
-    last = now;
-    dt = screenshot ? kFixedFrame : std::min(dt, kMaxSteps * engine.time.fixedDeltaTime);
-    engine.Frame(dt);
-    if (afterFrame) afterFrame(engine);
-
-    int pw = 0, ph = 0;
-    window.pixels(pw, ph);
-    renderer.Draw(engine, layout, pw, ph, dt);
-    if (screenshot && engine.time.time + Time::kMarkSlack >= options.screenshotAt) {
-      Result<void> written = WriteScreenshot(options.screenshotPath, pw, ph);
-      if (!written) return Fail(written.error());
-      return 0;
-    }
-    window.Swap();
-    if (!screenshot) {
-      // Where the driver ignores vsync (a virtual display), keep to the
-      // display's rate rather than spinning.
-      double spent = (SDL_GetPerformanceCounter() - now) / ticks;
-      if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
-    }
+// Everything one run of frames holds, together in one object so that a page
+// can keep it on the heap and run its frames from the browser's loop.
+class ClientLoop {
+ public:
+  ClientLoop(Engine& engine, ClientScreen& screen, const ClientOptions& options,
+             std::function<void(Engine&)> beforeFrame, std::function<void(Engine&)> afterFrame)
+      : engine_(engine),
+        screen_(screen),
+        options_(options),
+        beforeFrame_(std::move(beforeFrame)),
+        afterFrame_(std::move(afterFrame)),
+        input_(&pads_),
+        haptics_(pads_),
+        // A phone SDK loads and notifies on threads of its own; so does this
+        // one, except in a page without threads, where the work runs in frames.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        ads_(engine, HouseAds::Mode::Inline, true),
+#else
+        ads_(engine, HouseAds::Mode::Worker, true),
+#endif
+        installed_(engine, &audio_, &haptics_, &urls_, &ads_) {
+    audio_.Open();
+    if (!engine.onInput) ui::Install(engine);
+    engine.maxStepsPerFrame = kMaxSteps;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(screen.window->sdl());
+    int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                 ? mode.refresh_rate
+                 : 60;
+    // A little under the refresh period, so that a real vsync always sets the pace.
+    frameBudget_ = 0.9 / hz;
+    last_ = SDL_GetPerformanceCounter();
   }
-  if (screenshot) {
+
+  // One frame: events, the engine's step, the drawing. False once the run
+  // is over; Finish then tells how it ended.
+  bool Pass();
+  int Finish() const;
+
+ private:
+  Engine& engine_;
+  ClientScreen& screen_;
+  const ClientOptions options_;
+  const std::function<void(Engine&)> beforeFrame_, afterFrame_;
+  Gamepads pads_;
+  InputMapper input_;
+  MixerAudio audio_;
+  PadHaptics haptics_;
+  XdgUrlOpener urls_;
+  HouseAds ads_;
+  // Last: taken out of the engine before the backends it names go.
+  Backends installed_;
+  double frameBudget_ = 1.0 / 60;
+  const double ticks_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last_ = 0;
+  bool paused_ = false;
+  bool shot_ = false;
+  int code_ = 0;
+};
+
+bool ClientLoop::Pass() {
+  const bool screenshot = !options_.screenshotPath.empty();
+  Window& window = *screen_.window;
+  CanvasLayout layout = LayoutCanvas(window.points());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) engine_.Quit();
+    // A screenshot run is a recording: it never waits for the window.
+    if (int change = PauseChange(e); change != 0 && !screenshot) paused_ = change > 0;
+    pads_.Handle(e);
+    input_.Handle(e, engine_, layout);
+  }
+  if (engine_.quitRequested()) return false;
+  if (paused_) {
+    // Nothing runs in the background; a returning window resumes without
+    // the time it was away. A page is not called while hidden anyway.
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, 100);
+#endif
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  layout = LayoutCanvas(window.points());
+  ui::SetCanvasSize(layout.size);
+  input_.Update(engine_, layout);
+  if (beforeFrame_) beforeFrame_(engine_);
+
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = static_cast<float>((now - last_) / ticks_);
+  last_ = now;
+  dt = screenshot ? kFixedFrame : std::min(dt, kMaxSteps * engine_.time.fixedDeltaTime);
+  engine_.Frame(dt);
+  if (afterFrame_) afterFrame_(engine_);
+
+  int pw = 0, ph = 0;
+  window.pixels(pw, ph);
+  screen_.renderer.Draw(engine_, layout, pw, ph, dt);
+  if (screenshot && engine_.time.time + Time::kMarkSlack >= options_.screenshotAt) {
+    Result<void> written = WriteScreenshot(options_.screenshotPath, pw, ph);
+    if (!written) code_ = Fail(written.error());
+    shot_ = true;
+    return false;
+  }
+  window.Swap();
+#ifndef __EMSCRIPTEN__
+  if (!screenshot) {
+    // Where the driver ignores vsync (a virtual display), keep to the
+    // display's rate rather than spinning. A page is paced by the browser.
+    double spent = (SDL_GetPerformanceCounter() - now) / ticks_;
+    if (spent < frameBudget_) SDL_Delay(static_cast<Uint32>((frameBudget_ - spent) * 1000));
+  }
+#endif
+  return true;
+}
+
+int ClientLoop::Finish() const {
+  if (shot_ || code_ != 0) return code_;
+  if (!options_.screenshotPath.empty()) {
     char line[160];
     std::snprintf(line, sizeof line,
                   "the game ended at %.2f s, before --screenshot-at %g; no screenshot written",
-                  engine.time.time, options.screenshotAt);
+                  engine_.time.time, options_.screenshotAt);
     return Fail(line);
   }
   return 0;
+}
+
+int RunClient(Engine& engine, ClientScreen& screen, const ClientOptions& options,
+              const std::function<void(Engine&)>& beforeFrame,
+              const std::function<void(Engine&)>& afterFrame,
+              const std::function<int(int)>& ended) {
+#ifdef __EMSCRIPTEN__
+  // The browser shows a frame only once control is back with it, so each
+  // frame runs from its animation frame and this returns at once. The loop
+  // and what it refers to live on the heap for the page's life.
+  struct Run {
+    ClientLoop loop;
+    std::function<int(int)> ended;
+  };
+  auto* run = new Run{ClientLoop(engine, screen, options, beforeFrame, afterFrame), ended};
+  emscripten_set_main_loop_arg(
+      [](void* p) {
+        auto* r = static_cast<Run*>(p);
+        if (r->loop.Pass()) return;
+        emscripten_cancel_main_loop();
+        int code = r->loop.Finish();
+        std::function<int(int)> done = std::move(r->ended);
+        delete r;
+        ShowRunEnd(done ? done(code) : code);
+      },
+      run, 0, false);
+  return kStillRunning;
+#else
+  ClientLoop loop(engine, screen, options, beforeFrame, afterFrame);
+  while (loop.Pass()) {
+  }
+  int code = loop.Finish();
+  return ended ? ended(code) : code;
+#endif
 }
 
 }  // namespace hl

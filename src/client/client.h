@@ -34,11 +34,21 @@ Result<ClientScreenPtr> OpenScreen(const ClientOptions& options);
 
 // Runs the engine in the open window at the display's pace until the game quits (or, with a
 // screenshot asked for, until the frame at game time screenshotAt has been written). beforeFrame
-// runs before every engine frame (input scripts), afterFrame after it (dumps). Returns the exit
-// code: 0, or 2 after printing one line on stderr (the screenshot could not be written or the
-// game ended before its time).
+// runs before every engine frame (input scripts), afterFrame after it (dumps); ended gets the
+// run's exit code when it is over (0, or 2 after printing one line on stderr: the screenshot
+// could not be written or the game ended before its time) and gives the final one.
+//
+// Natively this returns what ended returned. In a page it returns kStillRunning at once: the
+// frames run from the browser's loop, so everything they use (engine, screen, what the callbacks
+// capture) must outlive main(), and ShowRunEnd gets ended's result after the last frame.
+inline constexpr int kStillRunning = -1;
 int RunClient(Engine& engine, ClientScreen& screen, const ClientOptions& options,
               const std::function<void(Engine&)>& beforeFrame,
-              const std::function<void(Engine&)>& afterFrame);
+              const std::function<void(Engine&)>& afterFrame,
+              const std::function<int(int)>& ended);
+
+// In a page: covers the canvas with how the run ended, the last error line for a failed run,
+// "tap to play again" otherwise (quitting means nothing there). Natively nothing.
+void ShowRunEnd(int code);
 
 }  // namespace hl

@@ -1,7 +1,5 @@
 #include "client/frame_renderer.h"
 
-#include <backends/imgui_impl_opengl3.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <cstdio>
@@ -42,7 +40,7 @@ std::string BoldPath(const std::string& regular) {
 FrameRenderer::FrameRenderer() : sprites_(SpriteSet::DefaultAssetsDir()) {}
 
 FrameRenderer::~FrameRenderer() {
-  if (backend_) ImGui_ImplOpenGL3_Shutdown();
+  ui_.reset();
   if (imgui_) ImGui::DestroyContext();
 }
 
@@ -70,13 +68,8 @@ bool FrameRenderer::Init(std::string& error) {
   }
   painter_ = std::make_unique<UiPainter>(sprites_, regular, bold);
 
-  const char* glsl = epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es";
-  if (!ImGui_ImplOpenGL3_Init(glsl)) {
-    error = "the OpenGL 3 drawing of the interface could not start";
-    return false;
-  }
-  backend_ = true;
-  return true;
+  ui_ = std::make_unique<UiGlRenderer>();
+  return ui_->Init(error);
 }
 
 void FrameRenderer::Draw(Engine& engine, const CanvasLayout& layout, int pw, int ph, float dt) {
@@ -88,7 +81,6 @@ void FrameRenderer::Draw(Engine& engine, const CanvasLayout& layout, int pw, int
   io.DisplaySize = {points.x, points.y};
   io.DisplayFramebufferScale = {points.x > 0 ? pw / points.x : 1, points.y > 0 ? ph / points.y : 1};
   io.DeltaTime = dt > 0 ? dt : 1.0f / 60;
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   if (engine.hasScene()) {
@@ -96,7 +88,7 @@ void FrameRenderer::Draw(Engine& engine, const CanvasLayout& layout, int pw, int
     painter_->DrawScreen(dl, engine.scene(), points, layout.scale, engine.time.time);
   }
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ui_->Draw(*ImGui::GetDrawData(), pw, ph);
 }
 
 }  // namespace hl

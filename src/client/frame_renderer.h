@@ -1,6 +1,6 @@
 #pragma once
 // Everything drawn in one frame: the 3D view, then the world overlays and the
-// screen canvases through Dear ImGui (its OpenGL 3 backend, DejaVu Sans in
+// screen canvases through Dear ImGui (drawn by UiGlRenderer, DejaVu Sans in
 // its font atlas, or its built-in font when that file is missing). Owns the
 // ImGui context. Needs a current GL context for its whole life.
 #include <memory>
@@ -9,6 +9,7 @@
 #include "client/canvas_layout.h"
 #include "client/scene_renderer.h"
 #include "client/sprite_set.h"
+#include "client/ui_gl_renderer.h"
 #include "client/ui_painter.h"
 
 struct ImFont;
@@ -36,7 +37,8 @@ class FrameRenderer {
   SceneRenderer scene_;
   SpriteSet sprites_;
   std::unique_ptr<UiPainter> painter_;
-  bool imgui_ = false, backend_ = false;
+  std::unique_ptr<UiGlRenderer> ui_;
+  bool imgui_ = false;
 };
 
 }  // namespace hl

@@ -1,10 +1,11 @@
 #include "client/scene_renderer.h"
 
-#include <epoxy/gl.h>
 
 #include <cmath>
 #include <cstddef>
 
+#include "client/gl.h"
+#include "client/gl_program.h"
 #include "client/poses.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -86,54 +87,6 @@ void main() {
 }
 )";
 
-const char* ShaderHeader() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                               : "#version 300 es\nprecision highp float;\n";
-}
-
-GLuint Compile(GLenum type, const char* body, std::string& error) {
-  GLuint s = glCreateShader(type);
-  const char* parts[] = {ShaderHeader(), body};
-  glShaderSource(s, 2, parts, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader did not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader did not link: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 // Round shapes smaller than these on screen (bounding radius, window points)
 // use the coarser meshes; their facets are then a few pixels wide at most.
 constexpr float kCoarseBelowPoints = 40;
@@ -167,9 +120,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
+  meshProgram_ = LinkProgram(kMeshVertex, kMeshFragment, error);
   if (!meshProgram_) return false;
-  flatProgram_ = Link(kFlatVertex, kFlatFragment, error);
+  flatProgram_ = LinkProgram(kFlatVertex, kFlatFragment, error);
   if (!flatProgram_) return false;
   uMeshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
   uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
@@ -296,6 +249,8 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   RenderView view;
   view.viewport = points;
   glViewport(0, 0, pw, ph);
+  // The interface pass leaves its clip box on; a clear honours it.
+  glDisable(GL_SCISSOR_TEST);
   Camera* cam = Camera::Main(scene);
   Color bg = cam ? cam->background : Color{0.12f, 0.14f, 0.18f, 1};
   glClearColor(bg.r, bg.g, bg.b, 1);

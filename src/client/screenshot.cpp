@@ -1,6 +1,5 @@
 #include "client/screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "client/gl.h"
 
 namespace hl {
 

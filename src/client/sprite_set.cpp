@@ -1,11 +1,11 @@
 #include "client/sprite_set.h"
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/gl.h"
 #include "client/sprite_bitmaps.h"
 
 namespace hl {
