@@ -109,8 +109,10 @@ int main(int argc, char** argv) {
     int code = Run(argc, argv);
 #ifdef HOOKLINE_HAS_CLIENT
     // A page shows a run that ended before its first frame (a bad file).
-    if (code != hl::kStillRunning) hl::ShowRunEnd(code);
-    else code = 0;
+    if (code != hl::kStillRunning)
+      hl::ShowRunEnd(code);
+    else
+      code = 0;
 #endif
     return code;
   } catch (const std::exception& e) {

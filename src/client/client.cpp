@@ -89,7 +89,9 @@ struct Backends {
 EM_JS(void, ShowPageEnd, (int code), {
   if (Module.hooklineEnded) Module.hooklineEnded(code);
 });
-void ShowRunEnd(int code) { ShowPageEnd(code); }
+void ShowRunEnd(int code) {
+  ShowPageEnd(code);
+}
 #else
 void ShowRunEnd(int) {}
 #endif
@@ -139,8 +141,8 @@ class ClientLoop {
         afterFrame_(std::move(afterFrame)),
         input_(&pads_),
         haptics_(pads_),
-        // A phone SDK loads and notifies on threads of its own; so does this
-        // one, except in a page without threads, where the work runs in frames.
+  // A phone SDK loads and notifies on threads of its own; so does this
+  // one, except in a page without threads, where the work runs in frames.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
         ads_(engine, HouseAds::Mode::Inline, true),
 #else

@@ -44,8 +44,7 @@ Result<ClientScreenPtr> OpenScreen(const ClientOptions& options);
 inline constexpr int kStillRunning = -1;
 int RunClient(Engine& engine, ClientScreen& screen, const ClientOptions& options,
               const std::function<void(Engine&)>& beforeFrame,
-              const std::function<void(Engine&)>& afterFrame,
-              const std::function<int(int)>& ended);
+              const std::function<void(Engine&)>& afterFrame, const std::function<int(int)>& ended);
 
 // In a page: covers the canvas with how the run ended, the last error line for a failed run,
 // "tap to play again" otherwise (quitting means nothing there). Natively nothing.

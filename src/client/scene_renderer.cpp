@@ -1,6 +1,5 @@
 #include "client/scene_renderer.h"
 
-
 #include <cmath>
 #include <cstddef>
 

@@ -107,9 +107,9 @@ void UiGlRenderer::Draw(const ImDrawData& data, int pw, int ph) {
   // Window points to clip space, y down.
   const float l = origin.x, r = origin.x + data.DisplaySize.x;
   const float t = origin.y, b = origin.y + data.DisplaySize.y;
-  const float projection[16] = {
-      2 / (r - l),       0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0,
-      (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+  const float projection[16] = {2 / (r - l), 0, 0, 0,  0, 2 / (t - b),       0,
+                                0,           0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t),
+                                0,           1};
   glUseProgram(program_);
   glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection);
   glUniform1i(uTexture_, 0);
@@ -140,8 +140,9 @@ void UiGlRenderer::Draw(const ImDrawData& data, int pw, int ph) {
       glScissor(static_cast<GLint>(x0), static_cast<GLint>(ph - y1), static_cast<GLsizei>(x1 - x0),
                 static_cast<GLsizei>(y1 - y0));
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                     reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
+      glDrawElements(
+          GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+          reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
     }
   }
   glBindVertexArray(0);

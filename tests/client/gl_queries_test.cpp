@@ -23,11 +23,11 @@ namespace {
 std::map<std::string, int> queries;
 
 // One counting stand-in per query entry point, calling on to the real one.
-#define HL_COUNTED(name, ret, params, args)                                         \
-  decltype(epoxy_##name) real_##name = nullptr;                                     \
-  ret Counted_##name params {                                                       \
-    ++queries[#name];                                                               \
-    return real_##name args;                                                        \
+#define HL_COUNTED(name, ret, params, args)     \
+  decltype(epoxy_##name) real_##name = nullptr; \
+  ret Counted_##name params {                   \
+    ++queries[#name];                           \
+    return real_##name args;                    \
   }
 HL_COUNTED(glGetIntegerv, void, (GLenum p, GLint* v), (p, v))
 HL_COUNTED(glGetFloatv, void, (GLenum p, GLfloat* v), (p, v))
@@ -42,14 +42,14 @@ HL_COUNTED(glGetShaderiv, void, (GLuint s, GLenum p, GLint* v), (s, p, v))
 HL_COUNTED(glGetProgramiv, void, (GLuint s, GLenum p, GLint* v), (s, p, v))
 #undef HL_COUNTED
 
-#define HL_SWAP(name)      \
+#define HL_SWAP(name)         \
   real_##name = epoxy_##name; \
   epoxy_##name = Counted_##name;
 #define HL_RESTORE(name) epoxy_##name = real_##name;
-#define HL_ALL(X)                                                                          \
-  X(glGetIntegerv) X(glGetFloatv) X(glGetBooleanv) X(glGetIntegeri_v) X(glIsEnabled)     \
-  X(glGetError) X(glGetString) X(glGetUniformLocation) X(glGetAttribLocation)           \
-  X(glGetShaderiv) X(glGetProgramiv)
+#define HL_ALL(X)                                                                                \
+  X(glGetIntegerv)                                                                               \
+  X(glGetFloatv) X(glGetBooleanv) X(glGetIntegeri_v) X(glIsEnabled) X(glGetError) X(glGetString) \
+      X(glGetUniformLocation) X(glGetAttribLocation) X(glGetShaderiv) X(glGetProgramiv)
 
 struct Counting {
   Counting() {

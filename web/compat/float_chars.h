@@ -33,8 +33,10 @@ inline const char* Spec(std::chars_format fmt) {
 
 template <class T>
 T ReadBack(const char* text) {
-  if constexpr (sizeof(T) == sizeof(float)) return std::strtof(text, nullptr);
-  else return std::strtod(text, nullptr);
+  if constexpr (sizeof(T) == sizeof(float))
+    return std::strtof(text, nullptr);
+  else
+    return std::strtod(text, nullptr);
 }
 
 // Non-finite values as the standard library writes them: inf, -inf, nan, -nan.
@@ -110,8 +112,10 @@ std::from_chars_result Read(const char* first, const char* last, T& value) {
   errno = 0;
   char* end = nullptr;
   T v;
-  if constexpr (sizeof(T) == sizeof(float)) v = std::strtof(text.c_str(), &end);
-  else v = std::strtod(text.c_str(), &end);
+  if constexpr (sizeof(T) == sizeof(float))
+    v = std::strtof(text.c_str(), &end);
+  else
+    v = std::strtod(text.c_str(), &end);
   if (end == text.c_str()) return {first, std::errc::invalid_argument};
   const char* stop = first + (end - text.c_str());
   // Underflow to a subnormal is still a value; only overflow and a total
