@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri
   # The sanitizer, thread-sanitizer and fuzzing builds (clang's runtimes and libFuzzer).
   clang libclang-rt-14-dev
 )

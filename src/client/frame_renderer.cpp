@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 
 namespace hl {
@@ -16,6 +17,23 @@ namespace {
 // large enough that big labels stay crisp.
 constexpr float kAtlasPixels = 48;
 
+// The scripts a player's name may be typed in, and the punctuation the game
+// writes: what the shipped font holds.
+const ImWchar kGlyphRanges[] = {
+    0x0020, 0x007E,  // Basic Latin
+    0x00A0, 0x024F,  // Latin-1, Latin Extended-A and -B
+    0x0370, 0x03FF,  // Greek
+    0x0400, 0x04FF,  // Cyrillic
+    0x2010, 0x2027,  // dashes, quotes, bullet, ellipsis
+    0x2030, 0x203A,  // per mille, primes, angle quotes
+    0x20AC, 0x20AC,  // euro
+    0x2122, 0x2122,  // trade mark
+    0x2190, 0x2193,  // arrows
+    0x2212, 0x2212,  // minus
+    0xFFFD, 0xFFFD,  // replacement character
+    0,
+};
+
 ImFont* LoadFont(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
@@ -25,14 +43,10 @@ ImFont* LoadFont(const std::string& path) {
     return nullptr;
   }
   ImFontConfig config;
-  config.OversampleH = 2;
-  config.OversampleV = 2;
-  return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), kAtlasPixels, &config);
-}
-
-std::string BoldPath(const std::string& regular) {
-  std::filesystem::path p(regular);
-  return (p.parent_path() / (p.stem().string() + "-Bold" + p.extension().string())).string();
+  config.OversampleH = 1;
+  config.OversampleV = 1;
+  return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), kAtlasPixels, &config,
+                                                  kGlyphRanges);
 }
 
 }  // namespace
@@ -46,7 +60,7 @@ FrameRenderer::~FrameRenderer() {
 
 std::string FrameRenderer::FontPath() {
   if (const char* env = std::getenv("HOOKLINE_FONT"); env && *env) return env;
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return (assets::Root() / "fonts" / "DejaVuSans.ttf").string();
 }
 
 bool FrameRenderer::Init(std::string& error) {
@@ -61,12 +75,11 @@ bool FrameRenderer::Init(std::string& error) {
 
   std::string path = FontPath();
   ImFont* regular = LoadFont(path);
-  ImFont* bold = regular ? LoadFont(BoldPath(path)) : nullptr;
   if (!regular) {
     std::fprintf(stderr, "hookline: font %s is missing; using the built-in font\n", path.c_str());
     regular = io.Fonts->AddFontDefault();
   }
-  painter_ = std::make_unique<UiPainter>(sprites_, regular, bold);
+  painter_ = std::make_unique<UiPainter>(sprites_, regular);
 
   ui_ = std::make_unique<UiGlRenderer>();
   return ui_->Init(error);

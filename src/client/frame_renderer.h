@@ -1,8 +1,8 @@
 #pragma once
 // Everything drawn in one frame: the 3D view, then the world overlays and the
-// screen canvases through Dear ImGui (drawn by UiGlRenderer, DejaVu Sans in
-// its font atlas, or its built-in font when that file is missing). Owns the
-// ImGui context. Needs a current GL context for its whole life.
+// screen canvases through Dear ImGui (drawn by UiGlRenderer, the game's font
+// from assets/fonts in its atlas, or ImGui's built-in font when that file is
+// missing). Owns the ImGui context. Needs a current GL context for its whole life.
 #include <memory>
 #include <string>
 
@@ -30,7 +30,7 @@ class FrameRenderer {
   void Draw(Engine& engine, const CanvasLayout& layout, int pixelWidth, int pixelHeight, float dt);
 
   const SceneRenderer& scene() const { return scene_; }
-  // The regular font's file, HOOKLINE_FONT when set.
+  // The font file: HOOKLINE_FONT when set, else the one in the assets folder.
   static std::string FontPath();
 
  private:

@@ -109,7 +109,7 @@ void UiPainter::DrawWorld(ImDrawList& dl, Scene& scene, const RenderView& view, 
     if (auto* wt = dynamic_cast<WorldText*>(it.c)) {
       float px = wt->size * perUnit;
       Box b{{it.at.x - 4096, it.at.y - px}, {it.at.x + 4096, it.at.y + px}};
-      DrawLabel(dl, wt->text, bold_, px, b, static_cast<int>(Text::Align::Center), Pack(wt->color));
+      DrawLabel(dl, wt->text, true, px, b, static_cast<int>(Text::Align::Center), Pack(wt->color));
       continue;
     }
     // The canvas faces the camera: its plane is parallel to the screen, so
@@ -164,8 +164,8 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
   } else if (auto* text = dynamic_cast<Text*>(&c)) {
     Color col = text->color;
     if (Transform* p = o.transform().parent()) col = Apply(LookOf(p->gameObject()), col);
-    DrawLabel(dl, text->text, text->bold ? bold_ : regular_, text->fontSize * unit, b,
-              static_cast<int>(text->align), Pack(col));
+    DrawLabel(dl, text->text, text->bold, text->fontSize * unit, b, static_cast<int>(text->align),
+              Pack(col));
   } else if (dynamic_cast<Button*>(&c)) {
     if (HasGraphic(o)) return;  // its own picture shows it
     Look look = LookOf(o);
@@ -215,7 +215,7 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
     Box inner{{b.min.x + pad, b.min.y}, {b.max.x - pad, b.max.y}};
     dl.PushClipRect(V(inner.min), V(inner.max), true);
     const std::string& s = field->text();
-    float caretX = regular_
+    float caretX = font_
                        ->CalcTextSizeA(px, FLT_MAX, 0, s.data(),
                                        s.data() + std::clamp<size_t>(field->caret(), 0, s.size()))
                        .x;
@@ -223,12 +223,12 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
     float shift = std::max(0.0f, caretX - inner.w() + 2);
     float ty = (b.min.y + b.max.y - px) * 0.5f;
     if (field->allSelected()) {
-      float w = regular_->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
+      float w = font_->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
       dl.AddRectFilled({inner.min.x - shift - 1, ty - 2 * unit},
                        {inner.min.x - shift + w + 1, ty + px + 2 * unit},
                        Pack(Color{kAccent.r, kAccent.g, kAccent.b, 0.45f}));
     }
-    dl.AddText(regular_, px, {inner.min.x - shift, ty}, Pack(Apply(look, Color::White())), s.data(),
+    dl.AddText(font_, px, {inner.min.x - shift, ty}, Pack(Apply(look, Color::White())), s.data(),
                s.data() + s.size());
     if (field->focused() && std::fmod(std::fmax(time, 0.0f), 1.0f) < 0.6f) {
       float x = inner.min.x - shift + caretX + 1;
@@ -316,9 +316,11 @@ void UiPainter::DrawSprite(ImDrawList& dl, std::string_view sprite, Box b, unsig
   dl.AddImage(id, V(part.min), V(part.max), uv(part.min), uv(part.max), col);
 }
 
-void UiPainter::DrawLabel(ImDrawList& dl, std::string_view text, ImFont* font, float px, Box b,
+void UiPainter::DrawLabel(ImDrawList& dl, std::string_view text, bool bold, float px, Box b,
                           int align, unsigned col) {
   if (text.empty() || !(px >= 1) || (col & IM_COL32_A_MASK) == 0) return;
+  ImFont* font = font_;
+  const float heavier = bold ? std::max(0.5f, px * 0.04f) : 0;
   float scale = px / font->FontSize;
   float wrap = std::max(b.w(), px);
   struct Line {
@@ -351,6 +353,8 @@ void UiPainter::DrawLabel(ImDrawList& dl, std::string_view text, ImFont* font, f
     if (align == static_cast<int>(Text::Align::Center)) x = (b.min.x + b.max.x - w) * 0.5f;
     if (align == static_cast<int>(Text::Align::Right)) x = b.max.x - w;
     dl.AddText(font, px, {std::round(x), std::round(y)}, col, l.begin, l.end);
+    if (heavier > 0)
+      dl.AddText(font, px, {std::round(x) + heavier, std::round(y)}, col, l.begin, l.end);
     y += lineH;
   }
 }

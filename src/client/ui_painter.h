@@ -20,8 +20,7 @@ class SpriteSet;
 
 class UiPainter {
  public:
-  UiPainter(SpriteSet& sprites, ImFont* regular, ImFont* bold)
-      : sprites_(sprites), regular_(regular), bold_(bold ? bold : regular) {}
+  UiPainter(SpriteSet& sprites, ImFont* font) : sprites_(sprites), font_(font) {}
 
   // `scale` is window points per canvas unit; `time` drives the caret blink.
   void DrawScreen(ImDrawList& dl, Scene& scene, Vec2 windowPoints, float scale, float time);
@@ -46,13 +45,13 @@ class UiPainter {
   void DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, float time);
   void DrawSprite(ImDrawList& dl, std::string_view sprite, Box b, unsigned col, int fill,
                   float amount, bool rounded);
-  void DrawLabel(ImDrawList& dl, std::string_view text, ImFont* font, float sizePx, Box b,
-                 int align, unsigned col);
+  // Bold text is the one font drawn twice, a fraction of its size apart.
+  void DrawLabel(ImDrawList& dl, std::string_view text, bool bold, float sizePx, Box b, int align,
+                 unsigned col);
   static Box ToBox(const Rect& r, const Mapping& m);
 
   SpriteSet& sprites_;
-  ImFont* regular_;
-  ImFont* bold_;
+  ImFont* font_;
 };
 
 }  // namespace hl
