@@ -1,16 +1,18 @@
 #include "app/runner.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/output_checks.h"
-
 #include "engine/assets.h"
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "game/shop/list_model_button.h"
+#include "game/shop/purchase.h"
 #include "scenes/scenes.h"
 
 namespace hl {
@@ -39,6 +41,19 @@ bool IsGameKey(std::string_view key, const PrefStore::Value& v) {
       return std::holds_alternative<std::string>(v);
   }
   return false;
+}
+
+// Fault injection for the whole-run tests: HOOKLINE_KILL_PURCHASE_AFTER
+// names a purchase's write (charged, owned, cleared) after which the process
+// kills itself, as a crash or a power cut at that moment would.
+void InstallPurchaseKill() {
+  const char* at = std::getenv("HOOKLINE_KILL_PURCHASE_AFTER");
+  if (!at || !*at) return;
+  const std::string step = at;
+  SetPurchaseStop([step](PurchaseStep s) {
+    if (step == PurchaseStepName(s)) std::raise(SIGKILL);
+    return true;
+  });
 }
 
 std::string Seconds(double t) {
@@ -110,6 +125,11 @@ void Session::Start(Engine& engine) {
   if (!prefs_->loadWarning().empty()) report(prefs_->loadWarning());
   engine.SetPrefs(prefs_.get());
   engine.dataDir = dataDir_;
+  // A purchase a killed run left half done is finished before anything reads
+  // the owned skins.
+  if (std::string line = FinishPendingPurchase(engine.gameStore(), dataDir_); !line.empty())
+    report(line);
+  InstallPurchaseKill();
   for (const PrefAssignment& a : options_.prefs) StorePref(*prefs_, a);
   engine.logSink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   ui::Install(engine);

@@ -40,7 +40,16 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+int (*&FolderSync())(int) {
+  static int (*sync)(int) = fsync;
+  return sync;
+}
+
 }  // namespace
+
+void SetFolderSyncForTest(int (*sync)(int fd)) {
+  FolderSync() = sync ? sync : fsync;
+}
 
 FileRead ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
   FileRead r;
@@ -89,7 +98,7 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxByte
   return r;
 }
 
-Result<void> WriteFileAtomic(const std::filesystem::path& file, std::string_view content) {
+Result<Written> WriteFileAtomic(const std::filesystem::path& file, std::string_view content) {
   std::filesystem::path dir = file.parent_path();
   if (dir.empty()) dir = ".";
   std::string tmpl = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
@@ -118,10 +127,12 @@ Result<void> WriteFileAtomic(const std::filesystem::path& file, std::string_view
   // The rename is only durable once the folder's entry is on disk too.
   // Some file systems cannot flush a folder at all (EINVAL); nothing more can
   // be done there.
+  Written done;
   Fd d{open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (d.fd < 0 || (fsync(d.fd) != 0 && errno != EINVAL))
-    return Error{Why(dir, "cannot flush the folder", errno)};
-  return {};
+  if (d.fd < 0 || (FolderSync()(d.fd) != 0 && errno != EINVAL))
+    done.warning = "warning: " + Why(dir, "cannot flush the folder", errno) + " (" +
+                   file.filename().string() + " is written, but a power cut may undo it)";
+  return done;
 }
 
 }  // namespace hl

@@ -24,7 +24,17 @@ struct FileRead {
 // of its own, so callers can create it.
 FileRead ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
-// Replaces `file` with `content` atomically (see above).
-Result<void> WriteFileAtomic(const std::filesystem::path& file, std::string_view content);
+// Replaces `file` with `content` atomically (see above). Once the rename is
+// done the file holds the new content: a folder that cannot be flushed after
+// it is a warning (a power cut may still bring the old file back), not a
+// failed write.
+struct Written {
+  std::string warning;  // one line, empty when there is none
+};
+Result<Written> WriteFileAtomic(const std::filesystem::path& file, std::string_view content);
+
+// For tests: the folder flush (fsync on the folder's descriptor); null
+// restores it.
+void SetFolderSyncForTest(int (*sync)(int fd));
 
 }  // namespace hl

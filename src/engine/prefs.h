@@ -47,6 +47,9 @@ class PrefStore {
 
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
   int writes() const { return writes_; }
+  // Why the last write failed, empty while writes succeed (a persistent store
+  // says which key and why).
+  const std::string& writeError() const { return writeError_; }
 
   // The game's own values, kept beside the preferences.
   GameStore& game() { return *game_; }
@@ -63,6 +66,7 @@ class PrefStore {
   // Whether `v` may be stored at all; the in-memory store takes anything.
   virtual bool Accepts(const Value& v) const { return true; }
   std::map<std::string, Value, std::less<>> values_;
+  std::string writeError_;
 
  private:
   void Set(std::string_view key, Value v);

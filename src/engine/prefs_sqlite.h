@@ -43,7 +43,6 @@ class SqlitePrefStore : public PrefStore {
   // writeError() then says why.
   bool Flush();
   bool hasUnsaved() const { return !unsaved_.empty(); }
-  const std::string& writeError() const { return writeError_; }
   // One line about the rows Open left unread, empty when there were none.
   const std::string& loadWarning() const { return loadWarning_; }
 
@@ -67,7 +66,6 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* gameUpsert_ = nullptr;
   sqlite3_stmt* gameDelete_ = nullptr;
   std::map<std::string, Value, std::less<>> unsaved_;
-  std::string writeError_;
   std::string loadWarning_;
 };
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -186,13 +187,27 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   const fs::path file = dir / "f.json";
   ASSERT_TRUE(WriteFileAtomic(file, "kept"));
   fs::create_directory(dir / "taken");
-  Result<void> onDir = WriteFileAtomic(dir / "taken", "x");
+  Result<Written> onDir = WriteFileAtomic(dir / "taken", "x");
   ASSERT_FALSE(onDir);
   EXPECT_NE(onDir.error().find("taken"), std::string::npos) << onDir.error();
   EXPECT_TRUE(fs::is_directory(dir / "taken"));
   EXPECT_FALSE(WriteFileAtomic(dir / "no-such-folder" / "f.json", "x"));
   EXPECT_EQ(ReadWholeFile(file, 1024).text, "kept");
   EXPECT_EQ(Entries(), 2u) << "no temporary file left behind";
+}
+
+TEST_F(AtomicFileTest, AFolderThatCannotBeFlushedAfterTheRenameIsAWarningNotAFailure) {
+  const fs::path file = dir / "f.json";
+  SetFolderSyncForTest([](int) {
+    errno = EIO;
+    return -1;
+  });
+  Result<Written> w = WriteFileAtomic(file, "new");
+  SetFolderSyncForTest(nullptr);
+  ASSERT_TRUE(w) << "the rename replaced the file: the write is done";
+  EXPECT_NE(w->warning.find("cannot flush the folder"), std::string::npos) << w->warning;
+  EXPECT_EQ(ReadWholeFile(file, 1024).text, "new");
+  EXPECT_TRUE(WriteFileAtomic(file, "again")->warning.empty());
 }
 
 TEST_F(AtomicFileTest, ReadingTellsMissingFromUnreadable) {

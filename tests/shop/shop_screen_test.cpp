@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets.h"
+#include "engine/game_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "fixtures/menu_fixture.h"
 #include "game/menu/pref_keys.h"
 #include "game/shop/controller_spawn_levels.h"
 #include "game/shop/json_builder.h"
+#include "game/shop/purchase.h"
 #include "game/shop/shop_button.h"
 
 namespace hl {
@@ -157,6 +159,7 @@ TEST_F(ShopScreenTest, APurchaseThatCannotBeSavedTakesNothing) {
   EXPECT_EQ(engine.prefs().GetInt(pref::kNumberChein, -1), 0);
   EXPECT_TRUE(Skin("ChainSkin0").Equipped());
   EXPECT_NE(Label("ShopMessage").find("Not bought: Gold Links"), std::string::npos);
+  EXPECT_FALSE(engine.gameStore().Get(kPendingPurchaseKey)) << "taken back whole";
   fs::remove(dir);
   fs::create_directory(dir);
 }

@@ -91,6 +91,14 @@ Result<void> ControllerSpawnLevels::ChecActiveButton() {
   return saved;
 }
 
+std::optional<size_t> ControllerSpawnLevels::PlaceOf(const ShopButton& button) const {
+  for (size_t i = 0; i < AllButtonHook.size(); ++i)
+    if (AllButtonHook[i].get() == &button) return i;
+  for (size_t i = 0; i < AllButtonChein.size(); ++i)
+    if (AllButtonChein[i].get() == &button) return i;
+  return std::nullopt;
+}
+
 void ControllerSpawnLevels::RefreshButtons() {
   for (auto& b : AllButtonHook)
     if (b) b->ActiveButton();

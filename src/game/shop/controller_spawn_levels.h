@@ -5,6 +5,7 @@
 // A skin in the record beyond its catalogue gets no button and is kept in
 // the file as it is; saving walks the buttons, not the record.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class ButtonCheinScript;
 class ButtonHookScript;
 class JsonBuilder;
 class RectTransform;
+class ShopButton;
 class Text;
 
 class ControllerSpawnLevels : public Singleton<ControllerSpawnLevels> {
@@ -36,6 +38,8 @@ class ControllerSpawnLevels : public Singleton<ControllerSpawnLevels> {
   // Saves, then every button shows its state; the save's failure is returned.
   Result<void> ChecActiveButton();
   Result<void> Save();
+  // The button's place in its catalogue (and the record), if it is one of ours.
+  std::optional<size_t> PlaceOf(const ShopButton& button) const;
   // Every button shows its state again, without saving.
   void RefreshButtons();
   // Says a problem on the shop screen and in one stderr line.

@@ -46,10 +46,12 @@ void JsonBuilder::KeepInMemoryOnly(const std::string& why) {
 bool JsonBuilder::CreateFile(const std::string& context) {
   LMF = std::make_shared<ListModelButton>(
       ListModelButton::FirstOwned(DataButtonHook.size(), DataButtonChein.size()));
-  if (Result<void> w = WriteFileAtomic(PathButtonJsonHook, LMF->ToJson()); !w) {
+  Result<Written> w = WriteFileAtomic(PathButtonJsonHook, LMF->ToJson());
+  if (!w) {
     KeepInMemoryOnly(context + w.error());
     return false;
   }
+  if (!w->warning.empty()) Warn(w->warning);
   return true;
 }
 
@@ -106,8 +108,9 @@ void JsonBuilder::LoadData() {
 
 Result<void> JsonBuilder::SetSaveButton(const ListModelButton& record) {
   if (!unsavable_.empty()) return Error{"owned skins cannot be saved: " + unsavable_};
-  if (Result<void> w = WriteFileAtomic(PathButtonJsonHook, record.ToJson()); !w)
-    return Error{"owned skins cannot be saved: " + w.error()};
+  Result<Written> w = WriteFileAtomic(PathButtonJsonHook, record.ToJson());
+  if (!w) return Error{"owned skins cannot be saved: " + w.error()};
+  if (!w->warning.empty()) Warn(w->warning);
   return {};
 }
 

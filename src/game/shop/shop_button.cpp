@@ -1,6 +1,7 @@
 #include "game/shop/shop_button.h"
 
 #include "engine/engine.h"
+#include "engine/game_store.h"
 #include "engine/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -69,33 +70,64 @@ void ShopButton::ActiveButton() {
 
 void ShopButton::Buy() {
   PrefStore& prefs = engine().prefs();
-  float gold = prefs.GetFloat(pref::kGold, 0);
-  const bool buying = Active != 1;
-  if (buying) {
-    if (gold < static_cast<float>(Cost)) {
-      prefs.SetFloat(pref::kGold, gold);
-      RefreshGoldLabels();
-      return;
-    }
-    Active = 1;
-    gold -= static_cast<float>(Cost);
-  }
-  const int equippedBefore = prefs.GetInt(EquippedKey(), 0);
-  prefs.SetInt(EquippedKey(), Number);
-
-  ControllerSpawnLevels* shop = ControllerSpawnLevels::Instance();
-  Result<void> saved = shop ? shop->ChecActiveButton() : Result<void>{};
-  if (!saved && buying) {
-    // Nothing is taken for a skin whose ownership would be forgotten.
-    Active = 0;
-    prefs.SetInt(EquippedKey(), equippedBefore);
-    const std::string name = Name ? Name->text : std::string();
-    shop->Report("Not bought: " + name + ". " + saved.error());
-    shop->RefreshButtons();
+  const float gold = prefs.GetFloat(pref::kGold, 0);
+  if (Active == 1) {
+    // Wearing a skin already owned: one preference, nothing to pay.
+    prefs.SetInt(EquippedKey(), Number);
+    ControllerSpawnLevels* shop = ControllerSpawnLevels::Instance();
+    if (Result<void> saved = shop ? shop->ChecActiveButton() : Result<void>{}; !saved)
+      shop->Report(saved.error());
+    RefreshGoldLabels();
     return;
   }
-  if (!saved) shop->Report(saved.error());
-  prefs.SetFloat(pref::kGold, gold);
+  if (gold < static_cast<float>(Cost)) {
+    prefs.SetFloat(pref::kGold, gold);
+    RefreshGoldLabels();
+    return;
+  }
+  Purchase(gold);
+}
+
+void ShopButton::Purchase(float goldBefore) {
+  PrefStore& prefs = engine().prefs();
+  ControllerSpawnLevels* shop = ControllerSpawnLevels::Instance();
+  const std::string name = Name ? Name->text : std::string();
+  const std::optional<size_t> place = shop ? shop->PlaceOf(*this) : std::nullopt;
+  if (!place) return;
+  const int wornBefore = prefs.GetInt(EquippedKey(), 0);
+  const std::string key(EquippedKey());
+
+  // 1. The gold, the worn skin and the purchase's record, together.
+  const PrefStore::Writes charge{
+      {{std::string(pref::kGold), goldBefore - static_cast<float>(Cost)}, {key, Number}},
+      {{std::string(kPendingPurchaseKey), PurchaseText({Kind(), *place})}}};
+  if (!prefs.Commit(charge)) {
+    shop->Report("Not bought: " + name + ". " + prefs.writeError());
+    return;
+  }
+  if (!PurchaseGoesOn(PurchaseStep::Charged)) return;
+
+  // 2. The ownership file.
+  Active = 1;
+  if (Result<void> saved = shop->ChecActiveButton(); !saved) {
+    // Nothing is taken for a skin whose ownership would be forgotten. Should
+    // even this fail, the record stays and the next start finishes the
+    // purchase instead: never half of it.
+    Active = 0;
+    prefs.Commit({{{std::string(pref::kGold), goldBefore}, {key, wornBefore}},
+                  {{std::string(kPendingPurchaseKey), std::nullopt}}});
+    shop->Report("Not bought: " + name + ". " + saved.error());
+    shop->RefreshButtons();
+    RefreshGoldLabels();
+    return;
+  }
+  if (!PurchaseGoesOn(PurchaseStep::Owned)) return;
+
+  // 3. Done: the record goes. Should that fail, the next start finishes the
+  // purchase once more, which changes nothing.
+  engine().gameStore().Erase(kPendingPurchaseKey);
+  if (!PurchaseGoesOn(PurchaseStep::Cleared)) return;
+  if (engine().onSaved) engine().onSaved();
   RefreshGoldLabels();
 }
 

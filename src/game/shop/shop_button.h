@@ -4,8 +4,9 @@
 // buttons differ only in the stored key that holds the equipped skin.
 //
 // Both kinds charge their price: a purchase takes the gold, owns and equips
-// the skin, saves the ownership record and refreshes the gold labels. A
-// purchase whose record cannot be saved takes no gold and is put back.
+// the skin, saves the ownership record and refreshes the gold labels, all or
+// nothing (game/shop/purchase.h). A purchase whose record cannot be saved
+// takes no gold and is put back.
 // Relies on the scene singletons ControllerSpawnLevels and MenuController.
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/component.h"
 #include "engine/field_table.h"
 #include "engine/handle.h"
+#include "game/shop/purchase.h"
 
 namespace hl {
 
@@ -61,6 +63,10 @@ class ShopButton : public Component {
  protected:
   // The stored preference naming the equipped skin of this kind.
   virtual std::string_view EquippedKey() const = 0;
+  virtual SkinKind Kind() const = 0;
+
+ private:
+  void Purchase(float goldBefore);
 };
 
 class ButtonHookScript : public ShopButton {
@@ -69,6 +75,7 @@ class ButtonHookScript : public ShopButton {
 
  protected:
   std::string_view EquippedKey() const override;
+  SkinKind Kind() const override { return SkinKind::Hook; }
 };
 
 class ButtonCheinScript : public ShopButton {
@@ -77,6 +84,7 @@ class ButtonCheinScript : public ShopButton {
 
  protected:
   std::string_view EquippedKey() const override;
+  SkinKind Kind() const override { return SkinKind::Chain; }
 };
 
 }  // namespace hl
