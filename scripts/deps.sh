@@ -9,6 +9,8 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  # The install test's validators of the desktop entry and the AppStream file.
+  desktop-file-utils appstream
   # The sanitizer, thread-sanitizer and fuzzing builds (clang's runtimes and libFuzzer).
   clang libclang-rt-14-dev
 )

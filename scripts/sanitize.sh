@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole suite with clang, AddressSanitizer and UndefinedBehavior-
 # Sanitizer (every report fatal) in build-asan/ and runs every test with
-# ctest under a virtual X server, as scripts/test.sh does. Arguments go to ctest.
+# ctest under a virtual X server, as scripts/test.sh does, but for the install
+# test (it checks packaging, not memory). Arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -33,4 +34,4 @@ export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.supp:print_suppressions
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$jobs" "$@"
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$jobs" -LE install "$@"

@@ -67,40 +67,44 @@ using ApplyFlag = std::optional<Error> (*)(Parsed& p, std::string_view flag, std
 struct FlagSpec {
   std::string_view name;
   std::string_view example;  // the value shown when it is missing; empty: takes none
-  bool windowOnly;
+  bool windowOnly;           // listed under "Window"; refused with --headless
+  std::string_view value;    // the value's name in --help and the man page
+  std::string_view help;
   ApplyFlag apply;
 };
 
-// Every flag, in --help's order. A new flag is one row here and one in Usage().
+// Every flag, in --help's order: the parser, --help and the man page all read
+// this one table, so a new flag is one row here.
 constexpr FlagSpec kFlags[] = {
-    {"--headless", "", false,
+    {"--headless", "", false, "", "run without a window (needs --seconds or --until-finished)",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.headless = true;
        return {};
      }},
-    {"--scene", "1", false,
+    {"--scene", "1", false, "N", "scene to load: 0 the menu (default), 1 the match",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (!ParseNumber(v, p.o.scene) || p.o.scene < 0)
          return Bad(f, v, "a scene index (0 the menu, 1 the match)");
        return {};
      }},
-    {"--seed", "7", false,
+    {"--seed", "7", false, "S", "seed of the game's random numbers (default 0)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (!ParseNumber(v, p.o.seed)) return Bad(f, v, "a whole number 0 or more (e.g. --seed 7)");
        return {};
      }},
-    {"--seconds", "3", false,
+    {"--seconds", "3", false, "T", "stop after T seconds of game time",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (!GameSeconds(v, p.o.seconds, 0))
          return Bad(f, v, "game seconds, 0 or more (e.g. --seconds 3)");
        return {};
      }},
-    {"--until-finished", "", false,
+    {"--until-finished", "", false, "",
+     "stop when the match ends or the game quits (at most 3600 s)",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.untilFinished = true;
        return {};
      }},
-    {"--frame-time", "0.0166667", false,
+    {"--frame-time", "0.0166667", false, "T", "headless seconds per frame (default 1/60)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        // Frames step by a float: 1e-46 is above 0 as a double but 0 as a float.
        double d = 0;
@@ -110,20 +114,26 @@ constexpr FlagSpec kFlags[] = {
        p.o.frameTime = d;
        return {};
      }},
-    {"--data-dir", "DIR", false,
+    {"--data-dir", "DIR", false, "DIR",
+     "where preferences and owned skins live (default $XDG_DATA_HOME/hookline, else "
+     "~/.local/share/hookline)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (v.empty()) return Bad(f, "", "a folder (e.g. --data-dir ./data)");
        p.o.dataDir = std::string(v);
        return {};
      }},
-    {"--set-pref", "Gold=250", false,
+    {"--set-pref", "Gold=250", false, "KEY=VALUE",
+     "store a preference before the scene loads (repeatable); keys: Gold, Name, RedTeamCount, "
+     "BlueTeamCount, SoundActive, SoundValue, JoystickActive, NumberHook, NumberChein, GameTime, "
+     "GameKill, TimerGame, MaxCount",
      [](Parsed& p, std::string_view, std::string_view v) -> std::optional<Error> {
        Result<PrefAssignment> a = ParsePrefAssignment(v);
        if (!a) return Error{"bad --set-pref: " + Printable(a.error())};
        p.o.prefs.push_back(std::move(*a));
        return {};
      }},
-    {"--setting", "camera=TopDownCamera", false,
+    {"--setting", "camera=TopDownCamera", false, "KEY=VALUE",
+     "override an entry of the assets' settings.json (repeatable)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        size_t eq = v.find('=');
        if (eq == std::string_view::npos || eq == 0)
@@ -131,38 +141,40 @@ constexpr FlagSpec kFlags[] = {
        p.o.settings.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
        return {};
      }},
-    {"--camera", "TopDownCamera", false,
+    {"--camera", "TopDownCamera", false, "NAME",
+     "the match's follow camera: CameraMovement (default) or TopDownCamera",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (v != "CameraMovement" && v != "TopDownCamera")
          return Bad(f, v, "CameraMovement or TopDownCamera");
        p.o.settings.emplace_back("camera", std::string(v));
        return {};
      }},
-    {"--autopilot", "", false,
+    {"--autopilot", "", false, "", "the player fights on its own, through its own controls",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.settings.emplace_back("autopilot", "1");
        return {};
      }},
-    {"--input", "FILE", false,
+    {"--input", "FILE", false, "FILE", "timed input script (keys, sticks, clicks, pointer, text)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (v.empty()) return Bad(f, "", "an input script file");
        p.o.inputFile = std::string(v);
        return {};
      }},
-    {"--dump", "FILE.jsonl", false,
+    {"--dump", "FILE.jsonl", false, "FILE",
+     "write state dumps as JSON lines (once at the end unless --dump-every or --dump-at says when)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (v.empty()) return Bad(f, "", "a file to write (e.g. --dump run.jsonl)");
        p.o.dumpFile = std::string(v);
        return {};
      }},
-    {"--dump-every", "0.5", false,
+    {"--dump-every", "0.5", false, "T", "dump every T seconds of game time",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (!ParseNumber(v, p.o.dumpEvery) || !(p.o.dumpEvery > 0))
          return Bad(f, v, "game seconds above 0 (e.g. --dump-every 0.5)");
        p.gaveDumpEvery = true;
        return {};
      }},
-    {"--dump-at", "1,2.5", false,
+    {"--dump-at", "1,2.5", false, "T1,T2,...", "dump when game time reaches each of these",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        std::string_view rest = v;
        for (;;) {
@@ -175,17 +187,18 @@ constexpr FlagSpec kFlags[] = {
          rest.remove_prefix(comma + 1);
        }
      }},
-    {"--windowed", "", true,
+    {"--windowed", "", true, "", "in a window (default)",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.fullscreen = false;
        return {};
      }},
-    {"--fullscreen", "", true,
+    {"--fullscreen", "", true, "", "full screen (F11 or Alt+Enter switch while playing)",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.fullscreen = true;
        return {};
      }},
-    {"--size", "1280x720", true,
+    {"--size", "1280x720", true, "WxH",
+     "window size in pixels (default 1280x720, or the size it last had)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        size_t x = v.find('x');
        if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), p.o.width) ||
@@ -194,13 +207,13 @@ constexpr FlagSpec kFlags[] = {
          return Bad(f, v, "WIDTHxHEIGHT in pixels (e.g. --size 1280x720)");
        return {};
      }},
-    {"--screenshot", "shot.png", true,
+    {"--screenshot", "shot.png", true, "FILE.png", "save a screenshot...",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (v.empty()) return Bad(f, "", "a PNG file to write");
        p.o.screenshotPath = std::string(v);
        return {};
      }},
-    {"--screenshot-at", "2", true,
+    {"--screenshot-at", "2", true, "T", "...when game time reaches T (at most 3600)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        // A screenshot run never waits for the player, so it must reach its mark.
        if (!GameSeconds(v, p.o.screenshotAt, 0) || p.o.screenshotAt > kUntilFinishedCap)
@@ -286,45 +299,77 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
   return p.o;
 }
 
+std::vector<FlagDoc> FlagDocs() {
+  std::vector<FlagDoc> docs;
+  for (const FlagSpec& f : kFlags)
+    docs.push_back(
+        {f.name, f.value, f.help, f.windowOnly ? FlagDoc::Group::Window : FlagDoc::Group::Running});
+  docs.push_back({"--help", "", "this text", FlagDoc::Group::Info});
+  docs.push_back({"--version", "", "the game's version", FlagDoc::Group::Info});
+  return docs;
+}
+
+std::span<const EnvDoc> EnvironmentDocs() {
+  static constexpr EnvDoc kEnvironment[] = {
+      {"HOOKLINE_ASSETS",
+       "the game's assets folder (default: ../share/hookline beside the program's folder, or "
+       "the source tree's assets/ for a program in its build folder)"},
+      {"HOOKLINE_FONT", "a TrueType font to draw text with instead of the one in the assets"},
+      {"XDG_DATA_HOME", "where the default data folder hookline/ is made"},
+  };
+  return kEnvironment;
+}
+
+namespace {
+
+// "  --name VALUE" padded to a column, then the text wrapped to 80 columns.
+void AppendEntry(std::string& out, std::string_view head, std::string_view text) {
+  constexpr size_t kColumn = 26, kWidth = 80;
+  std::string line = "  " + std::string(head);
+  auto pad = [&] { line.append(line.size() < kColumn ? kColumn - line.size() : 1, ' '); };
+  if (line.size() + 1 > kColumn) {
+    out += line + "\n";
+    line.clear();
+  }
+  pad();
+  size_t lineStart = line.size();
+  while (!text.empty()) {
+    size_t space = text.find(' ');
+    std::string_view word = text.substr(0, space);
+    if (line.size() > lineStart && line.size() + 1 + word.size() > kWidth) {
+      out += line + "\n";
+      line.assign(kColumn, ' ');
+    } else if (line.size() > lineStart) {
+      line += ' ';
+    }
+    line += word;
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+  }
+  out += line + "\n";
+}
+
+}  // namespace
+
 std::string Usage() {
-  return R"(Usage: hookline [FLAGS]
-Starts the game in a window, or runs a scene without one (--headless).
-
-Running:
-  --headless              run without a window (needs --seconds or --until-finished)
-  --scene N               scene to load: 0 the menu (default), 1 the match
-  --seed S                seed of the game's random numbers (default 0)
-  --seconds T             stop after T seconds of game time
-  --until-finished        stop when the match ends or the game quits (at most 3600 s)
-  --frame-time T          headless seconds per frame (default 1/60)
-  --data-dir DIR          where preferences and owned skins live
-                          (default $XDG_DATA_HOME/hookline, else ~/.local/share/hookline)
-  --set-pref KEY=VALUE    store a preference before the scene loads (repeatable);
-                          keys: Gold, Name, RedTeamCount, BlueTeamCount, SoundActive,
-                          SoundValue, JoystickActive, NumberHook, NumberChein, GameTime,
-                          GameKill, TimerGame, MaxCount
-  --camera NAME           the match's follow camera: CameraMovement (default) or
-                          TopDownCamera
-  --autopilot             the player fights on its own, through its own controls
-  --setting KEY=VALUE     override an entry of assets/settings.json (repeatable)
-  --input FILE            timed input script (keys, sticks, clicks, pointer, text)
-  --dump FILE             write state dumps as JSON lines (once at the end unless
-                          --dump-every or --dump-at says when)
-  --dump-every T          dump every T seconds of game time
-  --dump-at T1,T2,...     dump when game time reaches each of these
-
-Window:
-  --windowed              in a window (default)
-  --fullscreen            full screen
-  --size WxH              window size in pixels (default 1280x720)
-  --screenshot FILE.png   save a screenshot...
-  --screenshot-at T       ...when game time reaches T (at most 3600)
-
-  --help                  this text
-  --version               the game's version
-
-Exit codes: 0 done, 1 the run failed (see the message), 2 bad flags or files.
-)";
+  std::string out =
+      "Usage: hookline [FLAGS]\n"
+      "Starts the game in a window, or runs a scene without one (--headless).\n";
+  const char* titles[] = {"Running:", "Window:", ""};
+  const std::vector<FlagDoc> docs = FlagDocs();
+  for (FlagDoc::Group g : {FlagDoc::Group::Running, FlagDoc::Group::Window, FlagDoc::Group::Info}) {
+    out += "\n";
+    if (*titles[static_cast<int>(g)]) out += std::string(titles[static_cast<int>(g)]) + "\n";
+    for (const FlagDoc& d : docs)
+      if (d.group == g)
+        AppendEntry(out,
+                    d.value.empty() ? std::string(d.name)
+                                    : std::string(d.name) + " " + std::string(d.value),
+                    d.help);
+  }
+  out += "\nEnvironment:\n";
+  for (const EnvDoc& e : EnvironmentDocs()) AppendEntry(out, e.name, e.help);
+  out += "\nExit codes: 0 done, 1 the run failed (see the message), 2 bad flags or files.\n";
+  return out;
 }
 
 }  // namespace hl

@@ -45,6 +45,23 @@ struct AppOptions {
 // `args` leaves out the program name. Errors are one line naming the flag and
 // the fix.
 Result<AppOptions> ParseArgs(std::span<const std::string_view> args);
+
+// One flag as --help and the man page show it, from the parser's own table.
+struct FlagDoc {
+  enum class Group { Running, Window, Info };
+  std::string_view name;
+  std::string_view value;  // e.g. "N"; empty for a flag that takes none
+  std::string_view help;
+  Group group;
+};
+std::vector<FlagDoc> FlagDocs();
+
+// The environment variables the game reads.
+struct EnvDoc {
+  std::string_view name, help;
+};
+std::span<const EnvDoc> EnvironmentDocs();
+
 std::string Usage();
 
 // Game time an --until-finished run may take before it is stopped.

@@ -3,10 +3,10 @@
 #include <stb_image.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "client/gl.h"
 #include "client/sprite_bitmaps.h"
+#include "engine/assets.h"
 
 namespace hl {
 
@@ -43,12 +43,7 @@ SpriteSet::~SpriteSet() {
 }
 
 std::filesystem::path SpriteSet::DefaultAssetsDir() {
-  if (const char* env = std::getenv("HOOKLINE_ASSETS"); env && *env) return env;
-#ifdef HOOKLINE_ASSETS_DIR
-  return HOOKLINE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
+  return assets::Root();
 }
 
 const SpriteTexture* SpriteSet::Find(std::string_view name) {

@@ -24,7 +24,7 @@ class SpriteSet {
   // Null for a plain rectangle.
   const SpriteTexture* Find(std::string_view name);
 
-  // HOOKLINE_ASSETS from the environment, else the source tree's assets folder.
+  // The game's assets folder (assets::Root).
   static std::filesystem::path DefaultAssetsDir();
 
  private:

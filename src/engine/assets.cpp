@@ -1,14 +1,21 @@
 #include "engine/assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "engine/result.h"
 #include "engine/settings.h"
 
-#ifndef HOOKLINE_ASSET_DIR
-#define HOOKLINE_ASSET_DIR "assets"
+// A build's own program finds the source tree it was built from; an
+// installed copy never does, wherever that tree is.
+#ifndef HOOKLINE_SOURCE_ASSET_DIR
+#define HOOKLINE_SOURCE_ASSET_DIR ""
+#endif
+#ifndef HOOKLINE_BUILD_DIR
+#define HOOKLINE_BUILD_DIR ""
 #endif
 
 namespace hl::assets {
@@ -20,12 +27,39 @@ std::filesystem::path& Override() {
   return root;
 }
 
+// The running program's folder, as SDL_GetBasePath finds it on Linux; the
+// rules below the client read no SDL.
+std::filesystem::path ProgramDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
+}
+
+std::filesystem::path Found() {
+  const std::filesystem::path program = ProgramDir();
+  std::error_code ec;
+  const std::filesystem::path installed =
+      program.empty() ? std::filesystem::path()
+                      : (program.parent_path() / "share" / "hookline").lexically_normal();
+  if (!installed.empty() && std::filesystem::is_directory(installed, ec)) return installed;
+  const std::filesystem::path build = HOOKLINE_BUILD_DIR;
+  if (!build.empty() && !program.empty() && Inside(program, build))
+    return HOOKLINE_SOURCE_ASSET_DIR;
+  return installed.empty() ? std::filesystem::path("assets") : installed;
+}
+
 }  // namespace
 
 std::filesystem::path Root() {
   if (!Override().empty()) return Override();
   if (const char* env = std::getenv("HOOKLINE_ASSETS"); env && *env) return env;
-  return HOOKLINE_ASSET_DIR;
+  static const std::filesystem::path found = Found();
+  return found;
 }
 
 void SetRoot(std::filesystem::path root) { Override() = std::move(root); }
@@ -36,7 +70,8 @@ Result<nlohmann::json> LoadJson(std::string_view relative) {
   std::error_code ec;
   auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status))
-    return Error{shown + " is missing; set HOOKLINE_ASSETS to the game's assets folder"};
+    return Error{shown + " is missing (looked in " + Quoted(Root().string()) +
+                 "); set HOOKLINE_ASSETS to the game's assets folder"};
   if (!std::filesystem::is_regular_file(status)) return Error{shown + " is not a regular file"};
   auto size = std::filesystem::file_size(path, ec);
   if (ec || size > kMaxFileBytes)

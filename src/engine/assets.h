@@ -1,7 +1,8 @@
 #pragma once
 // The game's data assets (arena, panels, catalogues, settings): JSON files
-// under one folder, `$HOOKLINE_ASSETS` if set, else the source tree's
-// assets/ folder the build was made from. Every file is read whole, must be
+// under one folder: `$HOOKLINE_ASSETS` if set, else `../share/hookline`
+// beside the program's folder where it is installed, else, for a program in
+// the build folder, the source tree's assets/. Every file is read whole, must be
 // a regular file of bounded size, and a fault is one line naming the file.
 #include <filesystem>
 #include <string>
