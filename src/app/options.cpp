@@ -192,13 +192,13 @@ constexpr FlagSpec kFlags[] = {
        p.o.fullscreen = false;
        return {};
      }},
-    {"--fullscreen", "", true, "", "full screen (F11 or Alt+Enter switch while playing)",
+    {"--fullscreen", "", true, "", "full screen",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.fullscreen = true;
        return {};
      }},
     {"--size", "1280x720", true, "WxH",
-     "window size in pixels (default 1280x720, or the size it last had)",
+     "window size in pixels (default 1280x720)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        size_t x = v.find('x');
        if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), p.o.width) ||

@@ -19,7 +19,7 @@ game="$prefix/bin/hookline"
 [ -x "$game" ] || fail "no bin/hookline after the install"
 for f in share/hookline/settings.json share/applications/org.hookline.Hookline.desktop \
   share/metainfo/org.hookline.Hookline.metainfo.xml share/man/man6/hookline.6 \
-  share/icons/hicolor/scalable/apps/hookline.svg; do
+  share/icons/hicolor/scalable/apps/hookline.svg share/hookline/fonts/DejaVuSans.ttf; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 for size in 16 32 48 64 128 256 512; do
