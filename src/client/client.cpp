@@ -18,6 +18,7 @@
 #include "client/pad_haptics.h"
 #include "client/screenshot.h"
 #include "client/window.h"
+#include "client/window_attention.h"
 #include "client/xdg_url_opener.h"
 #include "engine/assets.h"
 #include "engine/house_ads.h"
@@ -38,31 +39,6 @@ constexpr int kMaxSteps = 5;
 int Fail(const std::string& line) {
   std::fprintf(stderr, "hookline: %s\n", Printable(line).c_str());
   return 2;
-}
-
-// Whether a window event stops or restarts the loop; 0 for neither.
-int PauseChange(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND:
-      return 1;
-    case SDL_APP_DIDENTERFOREGROUND:
-      return -1;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          return 1;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-          return -1;
-        default:
-          return 0;
-      }
-    default:
-      return 0;
-  }
 }
 
 // Puts the client's backends into the engine and takes them out again, so
@@ -183,6 +159,7 @@ class ClientLoop {
   double frameBudget_ = 1.0 / 60;
   const double ticks_ = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last_ = 0;
+  WindowAttention attention_;
   bool paused_ = false;
   bool shot_ = false;
   int code_ = 0;
@@ -195,8 +172,16 @@ bool ClientLoop::Pass() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) engine_.Quit();
-    // A screenshot run is a recording: it never waits for the window.
-    if (int change = PauseChange(e); change != 0 && !screenshot) paused_ = change > 0;
+    // A screenshot run is a recording: it never waits for the window, and
+    // plays on as if the player never left it.
+    if (!screenshot) {
+      WindowAttention::Change change = attention_.Handle(e, engine_);
+      if (change != WindowAttention::Change::None) {
+        paused_ = change == WindowAttention::Change::Hidden;
+        // Nothing is heard from a window nobody sees, in either scene.
+        audio_.SetSuspended(paused_);
+      }
+    }
     pads_.Handle(e);
     input_.Handle(e, engine_, layout);
   }

@@ -136,6 +136,16 @@ std::vector<uint8_t> MixerAudio::Convert(const AudioClip& clip, int rate, int ch
   return buf;
 }
 
+void MixerAudio::SetSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (!open_) return;
+  if (suspended)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 Mix_Chunk* MixerAudio::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
   auto it = chunks_.find(clip.get());
   if (it == chunks_.end()) {

@@ -31,6 +31,9 @@ class MixerAudio : public AudioBackend {
   bool IsPlaying(const AudioSource& source) const override;
   void Forget(AudioSource& source) override;
   void Prepare(AudioSource& source) override;
+  // Holds every playing sound where it is, or lets them go on.
+  void SetSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
   // Clips converted so far.
   size_t convertedClips() const { return chunks_.size(); }
 
@@ -52,6 +55,7 @@ class MixerAudio : public AudioBackend {
   int ChannelOf(const AudioSource& source) const;
 
   bool open_ = false;
+  bool suspended_ = false;
   bool sdlStarted_ = false;
   int rate_ = 0, channels_ = 0;
   uint16_t format_ = 0;

@@ -70,6 +70,7 @@ void Input::EndFrame() {
   backspaces_ = 0;
   hookPressed = false;
   selectAllPressed = false;
+  attentionLost = false;
 }
 
 }  // namespace hl

@@ -68,6 +68,9 @@ class Input {
     if (backspaces_ < std::numeric_limits<int>::max()) ++backspaces_;
   }
 
+  // The player left the window this frame (it lost focus, was hidden or went
+  // to the background): the match pauses, as for a phone's home button.
+  bool attentionLost = false;
   // Select-all (Ctrl+A) was pressed this frame, for the focused text input.
   bool selectAllPressed = false;
 

@@ -27,7 +27,8 @@ void PauseMenu::OnStart() {
 void PauseMenu::OnFrame() {
   // Only ever seen while running: a frozen frame has no frame tick, so the
   // way back is the Resume button.
-  if (!engine().input.GetKeyDown(Key::Escape)) return;
+  const Input& in = engine().input;
+  if (!in.GetKeyDown(Key::Escape) && !in.attentionLost) return;
   // Over the results there is nothing left to pause.
   if (const GameController* gc = GameController::Instance(); gc && gc->FinishGameActive) return;
   Pause();

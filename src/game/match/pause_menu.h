@@ -1,6 +1,7 @@
 #pragma once
 // The match's pause panel: escape (the pad's B and the phone's back button
-// arrive as escape too) freezes the whole match and shows the panel, whose
+// arrive as escape too), or the player leaving the window, freezes the whole
+// match and shows the panel, whose
 // buttons resume it, go to the menu or quit the game. The match is frozen
 // through the engine's pause, which still hands the frame's UI input to the
 // panel's buttons. Relies on the panel and its three buttons being authored,
