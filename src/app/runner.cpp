@@ -105,8 +105,22 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
     if (Result<void> r = CheckOutput("--screenshot", options.screenshotPath, taken); !r)
       return Error{r.error()};
 
+  // The game's own files are the folder's own: a link would be followed out of it.
+  for (const std::filesystem::path& p : {dir / kOwnershipFileName}) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)))
+      return Error{Quoted(p.string()) +
+                   " is a symbolic link; the game keeps its files in the data folder itself: "
+                   "move the link away"};
+  }
+
   Result<std::filesystem::path> prepared = PrepareDataDir(dir, DataDirSource(options.dataDir));
   if (!prepared) return Error{prepared.error()};
+  Result<DataDirLock> lock = DataDirLock::Take(*prepared);
+  if (!lock) return Error{lock.error()};
+  s->lock_ = std::move(*lock);
+  // Left by runs killed mid-write; no other copy is writing now.
+  RemoveStaleTemporaries(*prepared, {kOwnershipFileName});
   Result<std::unique_ptr<SqlitePrefStore>> prefs =
       SqlitePrefStore::Open(*prepared / SqlitePrefStore::kFileName, IsGameKey);
   if (!prefs) return Error{prefs.error()};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/data_dir.h"
 #include "engine/dump.h"
 #include "engine/input_script.h"
 #include "engine/prefs_sqlite.h"
@@ -53,6 +54,7 @@ class Session {
 
   AppOptions options_;
   Settings settings_;  // assets/settings.json with the flags' overrides
+  std::optional<DataDirLock> lock_;  // before the store: released after it closes
   std::unique_ptr<SqlitePrefStore> prefs_;
   std::filesystem::path dataDir_;
   std::optional<InputScript> input_;

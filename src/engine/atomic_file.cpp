@@ -53,10 +53,14 @@ void SetFolderSyncForTest(int (*sync)(int fd)) {
 
 FileRead ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
   FileRead r;
-  Fd f{open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  Fd f{open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)};
   if (f.fd < 0) {
     if (errno == ENOENT) {
       r.status = ReadStatus::Missing;
+      return r;
+    }
+    if (errno == ELOOP) {
+      r.error = "cannot read " + file.string() + ": it is a symbolic link";
       return r;
     }
     r.error = Why(file, "cannot read", errno);

@@ -1,6 +1,8 @@
 #include "engine/data_dir.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,8 @@ Error Unusable(const std::filesystem::path& dir, std::string_view chosenBy,
   return {"data folder " + QuotedPath(dir) + " (from " + std::string(chosenBy) +
           ") cannot be used (" + why + "); fix its permissions or " + fix};
 }
+
+constexpr std::string_view kProbePrefix = ".write-test-";
 
 bool UsableXdg(const char* xdgDataHome) {
   return xdgDataHome && xdgDataHome[0] == '/';
@@ -64,8 +68,10 @@ Result<std::filesystem::path> PrepareDataDir(const std::filesystem::path& dir,
 
   // Permission bits say little (root ignores them, a read-only mount does
   // not show in them): only a real write proves the folder usable.
-  std::filesystem::path probe = abs / (".write-test-" + std::to_string(getpid()));
-  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A name of its own made with O_EXCL, so a link planted in the folder is
+  // never followed and nothing that exists is truncated.
+  std::string probe = (abs / (std::string(kProbePrefix) + "XXXXXX")).string();
+  int fd = ::mkostemp(probe.data(), O_CLOEXEC);
   if (fd < 0) return Unusable(abs, chosenBy, std::strerror(errno));
   bool wrote = ::write(fd, "x", 1) == 1;
   int err = errno;
@@ -73,6 +79,66 @@ Result<std::filesystem::path> PrepareDataDir(const std::filesystem::path& dir,
   ::unlink(probe.c_str());
   if (!wrote) return Unusable(abs, chosenBy, std::strerror(err));
   return abs;
+}
+
+Result<DataDirLock> DataDirLock::Take(const std::filesystem::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return Error{"data folder " + QuotedPath(dir) + " cannot be opened (" + std::strerror(errno) +
+                 ")"};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK)
+      return Error{"data folder " + QuotedPath(dir) +
+                   " is in use by another copy of the game; close that one first, or pass "
+                   "another --data-dir"};
+    return Error{"data folder " + QuotedPath(dir) + " cannot be locked (" + std::strerror(err) +
+                 ")"};
+  }
+  return DataDirLock(fd);
+}
+
+DataDirLock& DataDirLock::operator=(DataDirLock&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::vector<std::filesystem::path> RemoveStaleTemporaries(
+    const std::filesystem::path& dir, std::initializer_list<std::string_view> files) {
+  // mkostemp's six characters after each prefix.
+  auto ours = [&](std::string_view name) {
+    auto after = [&](std::string_view prefix) {
+      return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix;
+    };
+    if (after(kProbePrefix)) return true;
+    // Earlier versions named the probe by the process id.
+    if (name.size() > kProbePrefix.size() && name.substr(0, kProbePrefix.size()) == kProbePrefix &&
+        name.find_first_not_of("0123456789", kProbePrefix.size()) == std::string_view::npos)
+      return true;
+    for (std::string_view f : files)
+      if (after("." + std::string(f) + ".tmp-")) return true;
+    return false;
+  };
+  std::vector<std::filesystem::path> removed;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(dir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path p = it->path();
+    if (!ours(p.filename().string())) continue;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(p.c_str()) == 0) removed.push_back(p);
+  }
+  return removed;
 }
 
 }  // namespace hl

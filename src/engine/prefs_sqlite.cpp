@@ -1,10 +1,13 @@
 #include "engine/prefs_sqlite.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -174,6 +177,19 @@ bool HasTable(sqlite3* db, const char* name) {
   return found;
 }
 
+Result<void> CheckHeader(const std::filesystem::path& file) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return {};  // missing, or SQLite says why below
+  char head[sizeof kMagic] = {};
+  ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  if (n <= 0) return {};
+  if (n < static_cast<ssize_t>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0)
+    return Damaged(file, "not an SQLite database");
+  return {};
+}
+
 constexpr const char* kCreateGameTable =
     "CREATE TABLE IF NOT EXISTS game_store (key TEXT PRIMARY KEY NOT NULL,"
     " value TEXT NOT NULL) WITHOUT ROWID;";
@@ -201,6 +217,16 @@ class SqliteGameStore : public GameStore {
 
 Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesystem::path& file,
                                                                const KeyCheck& known) {
+  // A link would have the game write where it points, outside the data
+  // folder (a dangling one even creates a database there).
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::filesystem::path p(file.string() + suffix);
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return Error{QuotedPath(p) +
+                   " is a symbolic link; the game keeps its files in the data folder itself: "
+                   "move the link away"};
+  }
   // A folder, a device or a huge file in the database's place is not ours;
   // the log next to it is bounded the same way, as SQLite reads all of it.
   for (const std::filesystem::path& p : {file, std::filesystem::path(file.string() + "-wal")}) {
@@ -215,8 +241,14 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
                    " bytes, far beyond any preferences; move it away to start afresh"};
   }
 
+  // SQLite takes a file too short for its header for a new database and
+  // writes over it: anything not empty must start as a database does.
+  if (Result<void> r = CheckHeader(file); !r) return Error{r.error()};
+
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<sqlite3, Closer> db(raw);
   if (rc != SQLITE_OK) return Failure(file, rc, raw);
   sqlite3_extended_result_codes(raw, 1);

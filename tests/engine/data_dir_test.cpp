@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,36 @@ TEST_F(PrepareTest, AFolderThatCannotBeMadeIsNamed) {
     EXPECT_NE(r.error().find(bad.string()), std::string::npos) << r.error();
     EXPECT_NE(r.error().find("--data-dir"), std::string::npos) << r.error();
   }
+}
+
+TEST_F(PrepareTest, TheWriteCheckNeverFollowsALinkPlantedInTheFolder) {
+  std::ofstream(root / "precious") << "keep";
+  fs::create_directories(root / "data");
+  // Every name the check ever used, pointing at a file the user can write.
+  fs::create_symlink(root / "precious",
+                     root / "data" / (".write-test-" + std::to_string(getpid())));
+  ASSERT_TRUE(PrepareDataDir(root / "data").ok());
+  std::ifstream in(root / "precious");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "keep");
+}
+
+TEST_F(PrepareTest, OneLockPerFolderUntilItsHolderLetsGo) {
+  fs::create_directories(root / "a");
+  fs::create_directories(root / "b");
+  {
+    Result<DataDirLock> first = DataDirLock::Take(root / "a");
+    ASSERT_TRUE(first.ok()) << first.error();
+    Result<DataDirLock> second = DataDirLock::Take(root / "a");
+    ASSERT_FALSE(second.ok());
+    EXPECT_NE(second.error().find("another copy"), std::string::npos) << second.error();
+    EXPECT_TRUE(DataDirLock::Take(root / "b").ok()) << "another folder is free";
+    DataDirLock moved = std::move(*first);  // the lock goes with its holder
+    EXPECT_FALSE(DataDirLock::Take(root / "a").ok());
+  }
+  EXPECT_TRUE(DataDirLock::Take(root / "a").ok());
+  EXPECT_TRUE(fs::is_empty(root / "a")) << "the folder itself is locked: no file is made";
 }
 
 }  // namespace

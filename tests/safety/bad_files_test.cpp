@@ -2,8 +2,10 @@
 // oversized database is refused with exit 2 and one line, and left exactly as
 // it was (no log or index beside it either). Rows the game does not read are
 // kept and warned about once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "safety/dump_reader.h"
 #include "fixtures/run_binary.h"
+#include "safety/dump_reader.h"
 
 namespace {
 
@@ -90,6 +92,33 @@ TEST_F(BadFiles, AreRefusedAndLeftUntouched) {
          fs::resize_file(p, 65ll << 20);
        },
        "is larger"},
+      {"a store of one byte", [](const fs::path& p) { std::ofstream(p) << "x"; }, "is damaged"},
+      {"a store too short for a database", [](const fs::path& p) { std::ofstream(p) << "SQLite"; },
+       "is damaged"},
+      // Links would be followed out of the data folder; a dangling one made a database there.
+      {"a store that is a dangling link",
+       [](const fs::path& p) {
+         fs::create_symlink(p.parent_path().parent_path() / "elsewhere", p);
+       },
+       "prefs.sqlite3' is a symbolic link"},
+      {"a store's log that is a link",
+       [](const fs::path& p) {
+         std::ofstream(p.parent_path().parent_path() / "victim") << "keep";
+         fs::create_symlink(p.parent_path().parent_path() / "victim", p.string() + "-wal");
+       },
+       "prefs.sqlite3-wal' is a symbolic link"},
+      {"a store's index that is a link",
+       [](const fs::path& p) {
+         fs::create_symlink(p.parent_path().parent_path() / "elsewhere", p.string() + "-shm");
+       },
+       "prefs.sqlite3-shm' is a symbolic link"},
+      {"an ownership file that is a link",
+       [](const fs::path& p) {
+         std::ofstream(p.parent_path().parent_path() / "victim") << "{}";
+         fs::create_symlink(p.parent_path().parent_path() / "victim",
+                            p.parent_path() / "SaveButtonHook.json");
+       },
+       "SaveButtonHook.json' is a symbolic link"},
       {"a read-only store",
        [](const fs::path& p) {
          Exec(p, std::string(kOurs) + "CREATE TABLE prefs (key, type, value);");
@@ -103,6 +132,7 @@ TEST_F(BadFiles, AreRefusedAndLeftUntouched) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(data);
+    fs::remove(dir / "victim");
     fs::create_directories(data);
     c.make(db);
     auto before = Snapshot(dir);
@@ -140,6 +170,60 @@ TEST_F(BadFiles, RowsTheGameDoesNotReadAreKeptAndNamedOnce) {
   EXPECT_EQ(sqlite3_column_int(st, 0), 2) << "ignored rows stay in the file";
   sqlite3_finalize(st);
   sqlite3_close(h);
+}
+
+// Two copies on one data folder would each write whole values over the
+// other's: the second is refused while the first runs on unharmed, and
+// other folders still run side by side.
+TEST_F(BadFiles, ASecondCopyOnTheSameFolderIsRefused) {
+  ASSERT_EQ(RunHookline(dir, {"--headless", "--seconds", "0", "--data-dir", "data", "--set-pref",
+                              "Gold=700"})
+                .code,
+            0);
+  for (bool windowed : {false, true}) {
+    SCOPED_TRACE(windowed ? "windowed" : "headless");
+    // The first copy: the folder held as a running game holds it.
+    int held = open(data.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    auto before = Snapshot(dir);
+    std::vector<std::string> args = {"--seconds", "1",          "--data-dir",
+                                     "data",      "--set-pref", "Gold=5"};
+    args.insert(args.begin(), windowed ? "--windowed" : "--headless");
+    Outcome second = RunHookline(dir, args, windowed ? WithDisplay() : RunOptions{});
+    EXPECT_EQ(second.code, 2) << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_NE(second.err.find("in use by another copy of the game"), std::string::npos)
+        << second.err;
+    EXPECT_EQ(Snapshot(dir), before);
+    fs::create_directories(dir / "other");
+    EXPECT_EQ(RunHookline(dir, {"--headless", "--seconds", "0", "--data-dir", "other"}).code, 0);
+    close(held);
+  }
+  // Released with the process that held it, however it ended.
+  Outcome after = RunHookline(
+      dir, {"--headless", "--seconds", "0", "--data-dir", "data", "--dump", "after.jsonl"});
+  ASSERT_EQ(after.code, 0) << after.err;
+  EXPECT_EQ(ReadDumpLines(ReadAll(dir / "after.jsonl")).lines.at(0)["prefs"]["Gold"], 700.0);
+}
+
+// What killed runs left is removed at the next start: only the game's own
+// temporary names, only regular files.
+TEST_F(BadFiles, AStartRemovesTheTemporaryFilesOfKilledRunsAndNothingElse) {
+  const std::vector<std::string> stale = {".SaveButtonHook.json.tmp-a1B2c3", ".write-test-4242",
+                                          ".write-test-Zx9Qw1"};
+  const std::vector<std::string> kept = {".SaveButtonHook.json.tmp-short", ".notes.json.tmp-a1B2c3",
+                                         "write-test-4242", ".write-test-"};
+  for (const auto& n : stale) std::ofstream(data / n) << "left";
+  for (const auto& n : kept) std::ofstream(data / n) << "mine";
+  fs::create_directory(data / ".write-test-folder");
+  fs::create_symlink(dir / "old.jsonl", data / ".write-test-link00");
+  Outcome r = RunHookline(dir, {"--headless", "--seconds", "0", "--data-dir", "data"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const auto& n : stale) EXPECT_FALSE(fs::exists(data / n)) << n;
+  for (const auto& n : kept) EXPECT_EQ(ReadAll(data / n), "mine") << n;
+  EXPECT_TRUE(fs::is_directory(data / ".write-test-folder"));
+  EXPECT_TRUE(fs::is_symlink(data / ".write-test-link00"));
+  EXPECT_EQ(ReadAll(dir / "old.jsonl"), "old\n");
 }
 
 }  // namespace
