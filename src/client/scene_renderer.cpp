@@ -261,15 +261,15 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   Vec3 eye = drawn.position;
   Quat rot = drawn.rotation;
   float aspect = static_cast<float>(pw) / static_cast<float>(ph);
+  const float fovY = cam->DrawnFieldOfView(aspect);
   view.valid = true;
-  view.viewProj =
-      Perspective(cam->fieldOfView, aspect, cam->nearClip, cam->farClip) * ViewMatrix(eye, rot);
+  view.viewProj = Perspective(fovY, aspect, cam->nearClip, cam->farClip) * ViewMatrix(eye, rot);
   view.position = eye;
   view.right = rot * Vec3::Right();
   view.up = rot * Vec3::Up();
   view.forward = rot * Vec3::Forward();
   view.nearClip = cam->nearClip;
-  view.focal = points.y * 0.5f / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+  view.focal = points.y * 0.5f / std::tan(fovY * kDeg2Rad * 0.5f);
 
   for (Shape& s : shapes_) s.opaque.clear(), s.transparent.clear();
   flat_.clear();
@@ -285,7 +285,7 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
     }
   }
   const DirectionalLight* light = nullptr;
-  const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f), tanX = tanY * aspect;
+  const float tanY = std::tan(fovY * kDeg2Rad * 0.5f), tanX = tanY * aspect;
   const float secX = std::sqrt(1 + tanX * tanX), secY = std::sqrt(1 + tanY * tanY);
   for (Component* c : scene.components()) {
     if (c->destroyed() || !c->isActiveAndEnabled()) continue;

@@ -11,9 +11,14 @@ class Camera : public Component {
   HL_COMPONENT(Camera)
   void DumpFields(FieldWriter& out) const override;
 
-  float fieldOfView = 60;  // vertical, degrees
+  float fieldOfView = 60;  // vertical, degrees, as drawn at 16:9 and wider
   float nearClip = 0.3f, farClip = 500;
   Color background{0.12f, 0.14f, 0.18f, 1};
+
+  // The vertical angle drawn at `aspect` (width / height): fieldOfView at
+  // 16:9 and wider; a narrower window widens it so that it still sees at
+  // least 16:9's horizontal view, and nothing at the sides is cut away.
+  float DrawnFieldOfView(float aspect) const;
 
   // The camera the view is drawn from: the first active one.
   static Camera* Main(Scene& scene);

@@ -1,4 +1,6 @@
 // Behaviour and dump fields of the render models.
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -28,6 +30,13 @@ void MeshRenderer::DumpFields(FieldWriter& out) const {
 }
 
 void Camera::DumpFields(FieldWriter& out) const { out.Field("fieldOfView", fieldOfView); }
+
+float Camera::DrawnFieldOfView(float aspect) const {
+  constexpr float kWidest = 16.0f / 9;
+  if (!(aspect > 0) || aspect >= kWidest) return fieldOfView;
+  const float tanY = std::tan(fieldOfView * kDeg2Rad * 0.5f) * kWidest / aspect;
+  return 2 * std::atan(tanY) * kRad2Deg;
+}
 
 Camera* Camera::Main(Scene& scene) { return scene.FindObjectOfType<Camera>(); }
 
