@@ -46,6 +46,8 @@ int Run(int argc, char** argv) {
   window.fullscreen = options->fullscreen;
   window.width = options->width;
   window.height = options->height;
+  window.modeGiven = options->modeGiven;
+  window.sizeGiven = options->sizeGiven;
   window.screenshotPath = options->screenshotPath;
   window.screenshotAt = options->screenshotAt;
   // Before the session: a run the window refuses must not have written anything.

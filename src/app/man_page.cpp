@@ -39,6 +39,8 @@ std::string ManPage(std::string_view version) {
       "Two teams, red and blue, fight in an arena; each fighter throws a hook on a chain that "
       "bounces off walls, catches the first fighter it touches and drags it back. The game "
       "starts in its menu in a window; with \\fB\\-\\-headless\\fR it runs a scene without one.\n"
+      ".PP\nF11 or Alt+Enter switch between a window and full screen; the mode and the "
+      "window's size are kept for the next start.\n"
       ".PP\nA flag takes its value as the next argument or after \\fB=\\fR "
       "(\\fB\\-\\-scene=1\\fR).\n";
   const char* titles[] = {"OPTIONS", "WINDOW", "INFORMATION"};

@@ -187,24 +187,27 @@ constexpr FlagSpec kFlags[] = {
          rest.remove_prefix(comma + 1);
        }
      }},
-    {"--windowed", "", true, "", "in a window (default)",
+    {"--windowed", "", true, "", "in a window (default: as the last run left it)",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.fullscreen = false;
+       p.o.modeGiven = true;
        return {};
      }},
-    {"--fullscreen", "", true, "", "full screen",
+    {"--fullscreen", "", true, "", "full screen (F11 or Alt+Enter switch while playing)",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.fullscreen = true;
+       p.o.modeGiven = true;
        return {};
      }},
     {"--size", "1280x720", true, "WxH",
-     "window size in pixels (default 1280x720)",
+     "window size in pixels (default: the size the last run left, else 1280x720)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        size_t x = v.find('x');
        if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), p.o.width) ||
            !ParseNumber(v.substr(x + 1), p.o.height) || p.o.width < 1 || p.o.height < 1 ||
            p.o.width > kMaxWindowSide || p.o.height > kMaxWindowSide)
          return Bad(f, v, "WIDTHxHEIGHT in pixels (e.g. --size 1280x720)");
+       p.o.sizeGiven = true;
        return {};
      }},
     {"--screenshot", "shot.png", true, "FILE.png", "save a screenshot...",

@@ -35,6 +35,9 @@ struct AppOptions {
   // The window's, read here and handed to the client.
   bool fullscreen = false;
   int width = 1280, height = 720;
+  // Whether --windowed/--fullscreen or --size was given: else the window
+  // takes what the last run kept.
+  bool modeGiven = false, sizeGiven = false;
   std::string screenshotPath;
   double screenshotAt = -1;
 

@@ -19,6 +19,7 @@
 #include "client/screenshot.h"
 #include "client/window.h"
 #include "client/window_attention.h"
+#include "client/window_memory.h"
 #include "client/xdg_url_opener.h"
 #include "engine/assets.h"
 #include "engine/house_ads.h"
@@ -135,6 +136,9 @@ class ClientLoop {
                  : 60;
     // A little under the refresh period, so that a real vsync always sets the pace.
     frameBudget_ = 0.9 / hz;
+    // A screenshot run is a recording: the same flags give the same window.
+    if (options.screenshotPath.empty())
+      RestoreWindow(engine.gameStore(), *screen.window, options.sizeGiven, options.modeGiven);
     last_ = SDL_GetPerformanceCounter();
   }
 
@@ -172,6 +176,10 @@ bool ClientLoop::Pass() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) engine_.Quit();
+    if (IsFullscreenToggle(e)) {
+      window.SetFullscreen(!window.fullscreen());
+      continue;  // the game never sees the Enter of Alt+Enter
+    }
     // A screenshot run is a recording: it never waits for the window, and
     // plays on as if the player never left it.
     if (!screenshot) {
@@ -185,7 +193,13 @@ bool ClientLoop::Pass() {
     pads_.Handle(e);
     input_.Handle(e, engine_, layout);
   }
-  if (engine_.quitRequested()) return false;
+  if (engine_.quitRequested()) {
+    if (!screenshot && !RememberWindow(engine_.gameStore(), window))
+      std::fprintf(stderr,
+                   "hookline: the window's mode and size could not be kept for the next "
+                   "start\n");
+    return false;
+  }
   if (paused_) {
     // Nothing runs in the background; a returning window resumes without
     // the time it was away. A page is not called while hidden anyway.

@@ -15,6 +15,8 @@ namespace hl {
 struct ClientOptions {
   bool fullscreen = false;
   int width = 1280, height = 720;
+  // Given by flags: these win over the mode and size the last run kept.
+  bool modeGiven = false, sizeGiven = false;
   std::string screenshotPath;
   double screenshotAt = -1;
 };

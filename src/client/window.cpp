@@ -55,6 +55,8 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
   if (!w->window_)
     return Error{std::string("cannot open a window (") + SDL_GetError() +
                  "); run with --headless to play without a window"};
+  w->windowedW_ = settings.width;
+  w->windowedH_ = settings.height;
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_)
     return Error{std::string("cannot get OpenGL 3.3 for the window (") + SDL_GetError() +
@@ -75,6 +77,34 @@ Vec2 Window::points() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Some window managers hand back the full-screen size; the window returns
+  // to the one it had.
+  if (!on) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+}
+
+void Window::windowedSize(int& w, int& h) const {
+  if (fullscreen()) {
+    w = windowedW_;
+    h = windowedH_;
+  } else {
+    SDL_GetWindowSize(window_, &w, &h);
+  }
+}
+
+void Window::SetWindowedSize(int w, int h) {
+  windowedW_ = w;
+  windowedH_ = h;
+  if (!fullscreen()) SDL_SetWindowSize(window_, w, h);
 }
 
 void Window::pixels(int& w, int& h) const {

@@ -27,6 +27,14 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   Vec2 points() const;                // size in window points
+  bool fullscreen() const;
+  // Switches between the window and desktop full screen; the windowed size
+  // is kept to come back to.
+  void SetFullscreen(bool on);
+  // The size in points the window has, or comes back to, when not full screen.
+  void windowedSize(int& w, int& h) const;
+  // Sets the windowed size (in full screen, the one it comes back to).
+  void SetWindowedSize(int w, int h);
   void pixels(int& w, int& h) const;  // drawable size in pixels
   void Swap();
   // Sets the window's icon from a PNG (the assets' icon/hookline-64.png);
@@ -39,6 +47,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlStarted_ = false;
+  int windowedW_ = 0, windowedH_ = 0;  // while full screen
 };
 
 }  // namespace hl
