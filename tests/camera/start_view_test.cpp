@@ -12,6 +12,7 @@
 #include "engine/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawn_camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
 #include "scenes/scenes.h"
@@ -106,6 +107,56 @@ TEST(StartView, EveryWindowShapeSeesEveryStartPositionThatSixteenByNineSees) {
             << name << " is cut at " << s.w << "x" << s.h;
     }
     EXPECT_GE(seenAtSixteenByNine, 4) << "the player and the bots beside it";
+  }
+}
+
+// Whether a drawn box or plane with its top near the floor covers the ground
+// point (x, z): the arena's banks and river, or the backdrop beyond the walls.
+bool Covered(Scene& scene, float x, float z) {
+  for (Component* c : scene.components()) {
+    auto* mr = dynamic_cast<MeshRenderer*>(c);
+    if (!mr || !mr->isActiveAndEnabled()) continue;
+    if (mr->shape != Primitive::Box && mr->shape != Primitive::Plane) continue;
+    const Transform& t = mr->transform();
+    const Vec3 scale = t.lossyScale();
+    const Vec3 centre = t.position() + t.rotation() * mr->offset;
+    const Vec3 half{mr->size.x * scale.x * 0.5f, mr->size.y * scale.y * 0.5f,
+                    mr->size.z * scale.z * 0.5f};
+    const float top = centre.y + (mr->shape == Primitive::Box ? half.y : 0);
+    if (top < -1.5f || top > 0.05f) continue;  // a wall or a roof, not ground
+    if (std::fabs(x - centre.x) <= half.x && std::fabs(z - centre.z) <= half.z) return true;
+  }
+  return false;
+}
+
+TEST(StartView, EveryPartOfEveryViewShowsGroundNotVoid) {
+  for (const char* camera : {"CameraMovement", "TopDownCamera"}) {
+    SCOPED_TRACE(camera);
+    Match m(camera);
+    for (int i = 0; i < 200; ++i) m.engine.Frame(kFrame);
+    Camera* cam = Camera::Main(m.engine.scene());
+    ASSERT_NE(cam, nullptr);
+    const CameraPose pose = m.engine.scene().System<DrawnCamera>().PoseOf(*cam);
+    const Vec3 right = pose.rotation * Vec3::Right(), up = pose.rotation * Vec3::Up(),
+               forward = pose.rotation * Vec3::Forward();
+    for (Size s : kSizes) {
+      const float aspect = static_cast<float>(s.w) / s.h;
+      const float tanY = Tan(cam->DrawnFieldOfView(aspect)), tanX = tanY * aspect;
+      // A grid of screen points out to the corners, each followed to the floor.
+      for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+          const float sx = -1 + i / 4.0f, sy = -1 + j / 4.0f;
+          const Vec3 dir = forward + right * (sx * tanX) + up * (sy * tanY);
+          SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " at screen (" +
+                       std::to_string(sx) + ", " + std::to_string(sy) + ")");
+          ASSERT_LT(dir.y, 0) << "the view looks above the horizon";
+          const float t = (0 - pose.position.y) / dir.y;
+          const Vec3 floor = pose.position + dir * t;
+          EXPECT_LT(t * Dot(dir, forward), cam->farClip) << "the floor is beyond the far clip";
+          EXPECT_TRUE(Covered(m.engine.scene(), floor.x, floor.z))
+              << "nothing drawn under (" << floor.x << ", " << floor.z << ")";
+        }
+    }
   }
 }
 
