@@ -17,10 +17,10 @@
 #include "client/mixer_audio.h"
 #include "client/pad_haptics.h"
 #include "client/screenshot.h"
+#include "client/sdl_url_opener.h"
 #include "client/window.h"
 #include "client/window_attention.h"
 #include "client/window_memory.h"
-#include "client/xdg_url_opener.h"
 #include "engine/assets.h"
 #include "engine/house_ads.h"
 #include "engine/result.h"
@@ -127,6 +127,12 @@ class ClientLoop {
 #endif
         installed_(engine, &audio_, &haptics_, &urls_, &ads_) {
     audio_.Open();
+    // Mappings for pads SDL does not know yet, if the data folder has some.
+    std::string why;
+    const std::filesystem::path mappings = assets::Root() / "gamecontrollerdb.txt";
+    if (pads_.available() && Gamepads::AddMappings(mappings, why) == 0 && !why.empty())
+      std::fprintf(stderr, "hookline: cannot read the pad mappings %s (%s)\n",
+                   Printable(mappings.string()).c_str(), Printable(why).c_str());
     if (!engine.onInput) ui::Install(engine);
     engine.maxStepsPerFrame = kMaxSteps;
     SDL_DisplayMode mode;
@@ -156,7 +162,7 @@ class ClientLoop {
   InputMapper input_;
   MixerAudio audio_;
   PadHaptics haptics_;
-  XdgUrlOpener urls_;
+  SdlUrlOpener urls_;
   HouseAds ads_;
   // Last: taken out of the engine before the backends it names go.
   Backends installed_;

@@ -19,6 +19,24 @@ Gamepads::Gamepads() {
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
+int Gamepads::AddMappings(const std::filesystem::path& file, std::string& error) {
+  // A community mapping list is a few hundred kilobytes; far more is not one.
+  constexpr std::uintmax_t kMaxBytes = 4u << 20;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return 0;
+  if (!std::filesystem::is_regular_file(file, ec) ||
+      std::filesystem::file_size(file, ec) > kMaxBytes || ec) {
+    error = "not a regular file of at most 4 MiB";
+    return 0;
+  }
+  int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+  if (added < 0) {
+    error = SDL_GetError();
+    return 0;
+  }
+  return added;
+}
+
 Gamepads::~Gamepads() {
   for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

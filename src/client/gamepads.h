@@ -1,6 +1,8 @@
 #pragma once
 // The game controllers that are plugged in, opened and closed as SDL reports
 // them coming and going (SDL reports the ones present at start as added too).
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/math.h"
@@ -24,6 +26,11 @@ class Gamepads {
   // The strongest deflection over all pads, dead zone removed, y up, -1..1.
   Vec2 LeftStick() const;
   Vec2 RightStick() const;
+
+  // Adds the pad mappings of an SDL gamecontrollerdb.txt (the lines for this
+  // platform) and returns how many it added. A file that is not there adds
+  // none and is no error; one that cannot be read sets `error`.
+  static int AddMappings(const std::filesystem::path& file, std::string& error);
 
  private:
   Vec2 Stick(int axisX, int axisY) const;

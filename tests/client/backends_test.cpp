@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "client/gamepads.h"
 #include "client/mixer_audio.h"
 #include "client/pad_haptics.h"
 #include "client/screenshot.h"
-#include "client/xdg_url_opener.h"
+#include "client/sdl_url_opener.h"
 #include "engine/engine.h"
 
 using namespace hl;
@@ -276,7 +275,15 @@ TEST(Rumble, PulsesGrowFromSelectionToHeavy) {
   haptics.Pulse("heavy");  // no pad: nothing to feel, nothing to fail
 }
 
-TEST(UrlOpener, OpensOnlyWebAddressesWithoutAShell) {
+// What reached the opener, in place of a browser.
+std::vector<std::string> gOpened;
+int gOpenResult = 0;
+int RecordOpen(const char* url) {
+  gOpened.emplace_back(url);
+  return gOpenResult;
+}
+
+TEST(UrlOpener, HandsOnlyWebAddressesToSdlWhole) {
   struct Case {
     const char* url;
     bool web;
@@ -284,23 +291,27 @@ TEST(UrlOpener, OpensOnlyWebAddressesWithoutAShell) {
   const Case cases[] = {
       {"https://example.org/community", true},
       {"HTTP://example.org", true},
+      {"https://example.org/$(touch hacked);x", true},  // one plain argument, no shell
       {"http://", false},
       {"ftp://example.org", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"https://a.org/\nrm -rf", false},
+      {"https://a.org/\x1b[2J", false},
       {"", false},
   };
-  // `true` stands in for the desktop opener: it starts and succeeds.
-  XdgUrlOpener opener("true");
+  SdlUrlOpener opener(RecordOpen);
   for (const Case& c : cases) {
-    EXPECT_EQ(XdgUrlOpener::IsWebAddress(c.url), c.web) << c.url;
+    gOpened.clear();
+    EXPECT_EQ(SdlUrlOpener::IsWebAddress(c.url), c.web) << c.url;
     EXPECT_EQ(opener.Open(c.url), c.web) << c.url;
+    EXPECT_EQ(gOpened, c.web ? std::vector<std::string>{c.url} : std::vector<std::string>{})
+        << c.url;
   }
-  // Shell syntax in an address reaches the opener as one plain argument.
-  EXPECT_TRUE(opener.Open("https://example.org/$(touch hacked);x"));
-  EXPECT_FALSE(std::filesystem::exists("hacked"));
-  EXPECT_FALSE(XdgUrlOpener("no-such-opener-program").Open("https://example.org"));
+  // An opener that could not start is a failure the menu reports.
+  gOpenResult = -1;
+  EXPECT_FALSE(opener.Open("https://example.org"));
+  gOpenResult = 0;
 }
 
 TEST(ScreenshotPath, IsCheckedBeforeTheRunAndLeavesNoFile) {

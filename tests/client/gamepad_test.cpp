@@ -3,6 +3,11 @@
 // rumble it, and once it is gone nothing refers to it.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "client/gamepads.h"
 #include "client/input_mapper.h"
@@ -109,3 +114,33 @@ TEST(StickValue, HasADeadZoneAndReachesFull) {
 }
 
 }  // namespace
+
+TEST(PadMappings, TheDataFoldersListAddsThisPlatformsPads) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("hl_pad_mappings_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string error;
+  EXPECT_EQ(Gamepads::AddMappings(dir / "gamecontrollerdb.txt", error), 0);
+  EXPECT_EQ(error, "") << "an absent list is no fault";
+
+  const char* thisPlatform = "03000000f0f0000001f0000000000000";
+  const char* otherPlatform = "03000000f0f0000002f0000000000000";
+  std::ofstream(dir / "gamecontrollerdb.txt")
+      << "# a comment\n"
+      << thisPlatform << ",Test Pad,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n"
+      << otherPlatform << ",Other Pad,a:b0,b:b1,platform:Windows,\n";
+  EXPECT_EQ(Gamepads::AddMappings(dir / "gamecontrollerdb.txt", error), 1) << error;
+  char* found = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(thisPlatform));
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(std::string(found).find("Test Pad"), std::string::npos);
+  SDL_free(found);
+  EXPECT_EQ(SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(otherPlatform)),
+            nullptr);
+
+  std::filesystem::create_directories(dir / "folder.txt");
+  EXPECT_EQ(Gamepads::AddMappings(dir / "folder.txt", error), 0);
+  EXPECT_NE(error, "");
+  std::filesystem::remove_all(dir);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
