@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 
 #ifdef HOOKLINE_HAS_CLIENT
 #include "client/client.h"
@@ -21,7 +22,7 @@ int Run(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   hl::Result<hl::AppOptions> options = hl::ParseArgs(args);
   if (!options) {
-    std::fprintf(stderr, "hookline: %s\n", hl::Printable(options.error()).c_str());
+    hl::LogWarning(options.error());
     return 2;
   }
   if (options->action == hl::AppOptions::Action::Help) {
@@ -34,9 +35,8 @@ int Run(int argc, char** argv) {
   }
 #ifndef HOOKLINE_HAS_CLIENT
   if (!options->headless) {
-    std::fprintf(stderr,
-                 "hookline: this build has no window; run a scene with --headless --seconds T "
-                 "(see --help)\n");
+    hl::LogWarning(
+        "this build has no window; run a scene with --headless --seconds T (see --help)");
     return 2;
   }
 #endif
@@ -55,7 +55,7 @@ int Run(int argc, char** argv) {
   if (!options->headless) {
     hl::Result<hl::ClientScreenPtr> opened = hl::OpenScreen(window);
     if (!opened) {
-      std::fprintf(stderr, "hookline: %s\n", hl::Printable(opened.error()).c_str());
+      hl::LogWarning(opened.error());
       return 2;
     }
     screen = std::move(*opened);
@@ -64,7 +64,7 @@ int Run(int argc, char** argv) {
 
   hl::Result<std::unique_ptr<hl::Session>> opened = hl::Session::Open(*options);
   if (!opened) {
-    std::fprintf(stderr, "hookline: %s\n", hl::Printable(opened.error()).c_str());
+    hl::LogWarning(opened.error());
     return 2;
   }
   // The session owns the preference store, which must outlive the engine:
@@ -118,8 +118,7 @@ int main(int argc, char** argv) {
 #endif
     return code;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "hookline: internal error: %s; please report it\n",
-                 hl::Printable(e.what()).c_str());
+    hl::LogWarning(std::string("internal error: ") + e.what() + "; please report it");
     return 1;
   }
 }

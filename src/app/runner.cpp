@@ -10,6 +10,7 @@
 #include "engine/assets.h"
 #include "engine/data_dir.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/ui/ui.h"
 #include "game/shop/list_model_button.h"
 #include "game/shop/purchase.h"
@@ -66,9 +67,7 @@ std::string Seconds(double t) {
 
 Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
   std::unique_ptr<Session> s(new Session(options));
-  s->report = [](const std::string& line) {
-    std::fprintf(stderr, "hookline: %s\n", Printable(line).c_str());
-  };
+  s->report = [](const std::string& line) { LogWarning(line); };
 
   if (!FindScene(options.scene))
     return Error{"there is no scene " + std::to_string(options.scene) +
@@ -145,7 +144,7 @@ void Session::Start(Engine& engine) {
     report(line);
   InstallPurchaseKill();
   for (const PrefAssignment& a : options_.prefs) StorePref(*prefs_, a);
-  engine.logSink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  engine.logSink = [](const std::string& line) { LogLine(line); };
   ui::Install(engine);
   RegisterScenes(engine);
   engine.LoadScene(options_.scene);

@@ -23,6 +23,7 @@
 #include "client/window_memory.h"
 #include "engine/assets.h"
 #include "engine/house_ads.h"
+#include "engine/log.h"
 #include "engine/result.h"
 #include "engine/ui/ui.h"
 
@@ -38,7 +39,7 @@ constexpr float kFixedFrame = 1.0f / 60;
 constexpr int kMaxSteps = 5;
 
 int Fail(const std::string& line) {
-  std::fprintf(stderr, "hookline: %s\n", Printable(line).c_str());
+  LogWarning(line);
   return 2;
 }
 
@@ -97,8 +98,7 @@ Result<ClientScreenPtr> OpenScreen(const ClientOptions& options) {
   std::error_code ec;
   std::string why;
   if (std::filesystem::exists(icon, ec) && !screen->window->SetIcon(icon, why))
-    std::fprintf(stderr, "hookline: cannot read the window icon %s (%s)\n",
-                 Printable(icon.string()).c_str(), why.c_str());
+    LogWarning("cannot read the window icon " + icon.string() + " (" + why + ")");
   std::string error;
   if (!screen->renderer.Init(error))
     return Error{error + "; run with --headless to play without a window"};
@@ -131,8 +131,7 @@ class ClientLoop {
     std::string why;
     const std::filesystem::path mappings = assets::Root() / "gamecontrollerdb.txt";
     if (pads_.available() && Gamepads::AddMappings(mappings, why) == 0 && !why.empty())
-      std::fprintf(stderr, "hookline: cannot read the pad mappings %s (%s)\n",
-                   Printable(mappings.string()).c_str(), Printable(why).c_str());
+      LogWarning("cannot read the pad mappings " + mappings.string() + " (" + why + ")");
     if (!engine.onInput) ui::Install(engine);
     engine.maxStepsPerFrame = kMaxSteps;
     SDL_DisplayMode mode;
@@ -201,9 +200,7 @@ bool ClientLoop::Pass() {
   }
   if (engine_.quitRequested()) {
     if (!screenshot && !RememberWindow(engine_.gameStore(), window))
-      std::fprintf(stderr,
-                   "hookline: the window's mode and size could not be kept for the next "
-                   "start\n");
+      LogWarning("the window's mode and size could not be kept for the next start");
     return false;
   }
   if (paused_) {

@@ -8,6 +8,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace hl {
 
@@ -76,7 +77,7 @@ bool FrameRenderer::Init(std::string& error) {
   std::string path = FontPath();
   ImFont* regular = LoadFont(path);
   if (!regular) {
-    std::fprintf(stderr, "hookline: font %s is missing; using the built-in font\n", path.c_str());
+    LogWarning("font " + path + " is missing; using the built-in font");
     regular = io.Fonts->AddFontDefault();
   }
   painter_ = std::make_unique<UiPainter>(sprites_, regular);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/log.h"
+
 #if __has_include(<unistd.h>)
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,7 +77,7 @@ bool MixerAudio::Open() {
   if (started) sdlStarted_ = true;
   if (!opened) {
     // Mix_GetError is SDL's error, so one call serves both failures.
-    std::fprintf(stderr, "hookline: no audio device (%s); the game runs silent\n", Mix_GetError());
+    LogWarning(std::string("no audio device (") + Mix_GetError() + "); the game runs silent");
     return false;
   }
   int freq = 0, channels = 0;

@@ -7,6 +7,7 @@
 #include "client/gl.h"
 #include "client/sprite_bitmaps.h"
 #include "engine/assets.h"
+#include "engine/log.h"
 
 namespace hl {
 
@@ -61,8 +62,8 @@ const SpriteTexture* SpriteSet::Find(std::string_view name) {
           s = {Upload(w, h, pixels), w, h};
           stbi_image_free(pixels);
         } else {
-          std::fprintf(stderr, "hookline: cannot read sprite %s (%s); drawing a plain rectangle\n",
-                       file.string().c_str(), stbi_failure_reason());
+          LogWarning("cannot read sprite " + file.string() + " (" + stbi_failure_reason() +
+                     "); drawing a plain rectangle");
         }
       }
     }

@@ -100,6 +100,33 @@ TEST_F(OwnershipFileTest, AnUnreadablePathKeepsTheDefaultInMemoryAndRefusesPurch
   EXPECT_NE(Label("ShopMessage").find("Not bought: Golden Trident"), std::string::npos);
 }
 
+TEST_F(OwnershipFileTest, WarningsShowTheDataFoldersControlCharactersEscaped) {
+  const fs::path parent = dir;
+  dir /= "data\x1b[31m\nnext";
+  fs::create_directories(dir);
+  engine.dataDir = dir;
+  auto raw = [](const std::string& err) {
+    return std::count_if(err.begin(), err.end(), [](char c) { return c == '\x1b'; }) +
+           std::count(err.begin(), err.end(), '\n') - 1;
+  };
+  WriteOwnership("not json at all");
+  const std::string moved = StartCapturingStderr();
+  EXPECT_NE(moved.find("data\\x1b[31m\\nnext"), std::string::npos) << moved;
+  EXPECT_EQ(raw(moved), 0) << moved;
+
+  fs::remove(OwnershipFile());
+  fs::create_directory(OwnershipFile());
+  engine.prefs().SetFloat(pref::kGold, 1000);
+  Start();
+  OpenShop();
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(Click("HookSkin1"));
+  const std::string unsaved = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(unsaved.find("cannot be saved"), std::string::npos) << unsaved;
+  EXPECT_EQ(raw(unsaved), 0) << unsaved;
+  dir = parent;
+}
+
 TEST_F(OwnershipFileTest, ListsLongerOrShorterThanTheCatalogueAreKeptAndCovered) {
   // Six hook entries (two beyond the catalogue, one of them owned), one chain.
   WriteOwnership(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
@@ -107,7 +108,7 @@ void ControllerSpawnLevels::RefreshButtons() {
 }
 
 void ControllerSpawnLevels::Report(const std::string& line) {
-  std::fprintf(stderr, "hookline: %s\n", line.c_str());
+  LogWarning(line);
   if (Text* t = ShopMessage.get()) {
     t->text = line;
     t->gameObject().SetActive(true);

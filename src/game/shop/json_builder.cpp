@@ -5,6 +5,7 @@
 
 #include "engine/atomic_file.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "game/shop/controller_spawn_levels.h"
 #include "game/shop/data_containers.h"
 
@@ -22,7 +23,7 @@ void JsonBuilder::OnStart() {
 }
 
 void JsonBuilder::Warn(const std::string& line) {
-  std::fprintf(stderr, "hookline: %s\n", line.c_str());
+  LogWarning(line);
 }
 
 std::filesystem::path JsonBuilder::SpareName() const {
