@@ -15,7 +15,8 @@ jobs="${HOOKLINE_JOBS:-$(nproc)}"
 if [ "$jobs" -gt 4 ] && [ -z "${HOOKLINE_JOBS:-}" ]; then jobs=4; fi
 
 # Every parser of outside input has one.
-fuzzers=(options_fuzz input_script_fuzz pref_value_fuzz dump_reader_fuzz ownership_fuzz)
+fuzzers=(options_fuzz input_script_fuzz pref_value_fuzz dump_reader_fuzz ownership_fuzz
+  panel_fuzz arena_fuzz catalogue_fuzz settings_fuzz)
 if [ $# -gt 0 ]; then fuzzers=("$@"); fi
 
 build="$root/build-fuzz"

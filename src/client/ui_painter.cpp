@@ -71,13 +71,25 @@ bool HasGraphic(const GameObject& o) {
 }
 
 const Color kPanel{0.16f, 0.19f, 0.25f, 0.92f};
+// Far beyond any screen; see ToBox.
+constexpr float kMaxPoints = 100000;
+constexpr float kMaxRoundingPoints = 256;
 const Color kAccent{0.98f, 0.74f, 0.2f, 1};
 const Color kOutline{1, 1, 1, 0.85f};
 
 }  // namespace
 
 UiPainter::Box UiPainter::ToBox(const Rect& r, const Mapping& m) {
-  Vec2 a = m.Map({r.min.x, r.max.y}), b = m.Map({r.max.x, r.min.y});
+  // The loaders bound what they read, but a scale or a world canvas can
+  // still multiply it: the drawing library gets screen-sized numbers only
+  // (its corner rounding turns a radius into a table index).
+  auto bounded = [](Vec2 v) {
+    auto one = [](float x) {
+      return std::isfinite(x) ? std::clamp(x, -kMaxPoints, kMaxPoints) : 0.0f;
+    };
+    return Vec2{one(v.x), one(v.y)};
+  };
+  Vec2 a = bounded(m.Map({r.min.x, r.max.y})), b = bounded(m.Map({r.max.x, r.min.y}));
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
@@ -307,7 +319,7 @@ void UiPainter::DrawSprite(ImDrawList& dl, std::string_view sprite, Box b, unsig
   if (fillType == Image::Fill::Vertical) part.min.y = b.max.y - b.h() * amount;
   if (part.w() <= 0 || part.h() <= 0) return;
   if (!tex && rounded) {
-    float round = std::min(b.w(), b.h()) * 0.25f;
+    float round = std::min({b.w(), b.h(), kMaxRoundingPoints * 4}) * 0.25f;
     dl.PushClipRect(V(part.min), V(part.max), true);
     dl.AddRectFilled(V(b.min), V(b.max), col, round);
     dl.PopClipRect();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/json_reader.h"
 #include "engine/result.h"
 #include "engine/settings.h"
 
@@ -80,11 +81,9 @@ Result<nlohmann::json> LoadJson(std::string_view relative) {
   if (!in) return Error{shown + " cannot be read; check its permissions"};
   std::ostringstream text;
   text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{shown + " is not valid JSON (near byte " + std::to_string(e.byte) + ")"};
-  }
+  Result<nlohmann::json> doc = ParseJson(text.str());
+  if (!doc) return Error{shown + " " + doc.error()};
+  return doc;
 }
 
 std::string SettingText(const nlohmann::json& v) {
@@ -102,10 +101,15 @@ std::string SettingText(const nlohmann::json& v) {
 Result<void> LoadSettings(Settings& out) {
   Result<nlohmann::json> doc = LoadJson("settings.json");
   if (!doc) return Error{doc.error()};
-  if (!doc->is_object()) return Error{"assets/settings.json must hold one JSON object"};
-  for (const auto& [key, value] : doc->items()) {
+  return ReadSettings(*doc, "assets/settings.json", out);
+}
+
+Result<void> ReadSettings(const nlohmann::json& doc, std::string_view source, Settings& out) {
+  const std::string file(source);
+  if (!doc.is_object()) return Error{file + " must hold one JSON object"};
+  for (const auto& [key, value] : doc.items()) {
     if (value.is_object() || value.is_array() || value.is_null())
-      return Error{"assets/settings.json: \"" + key + "\" must be a string, number or boolean"};
+      return Error{file + ": \"" + key + "\" must be a string, number or boolean"};
     out.Set(key, SettingText(value));
   }
   return {};

@@ -30,6 +30,8 @@ Result<nlohmann::json> LoadJson(std::string_view relative);
 
 // settings.json: one object of string, number or boolean values.
 Result<void> LoadSettings(Settings& out);
+// The same from a parsed document; `source` names it in a fault.
+Result<void> ReadSettings(const nlohmann::json& doc, std::string_view source, Settings& out);
 
 // Turns a JSON value into a setting's text ("1"/"0" for booleans).
 std::string SettingText(const nlohmann::json& v);

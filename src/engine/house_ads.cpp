@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
@@ -20,6 +22,19 @@ namespace {
 
 constexpr const char* kCardPanel = "ui/ad_card.json";
 constexpr const char* kBannerPanel = "ui/ad_banner.json";
+// A day: any longer is a typo, not a slow network.
+constexpr double kMaxLoadSeconds = 86400;
+constexpr const char* kCardParts = " needs AdBody and AdCountdown labels and an AdClose button";
+
+// The card's parts the provider fills in, or null for each it lacks.
+bool HasCardParts(GameObject& card) {
+  Transform& root = card.transform();
+  GameObject* body = root.FindInTree("AdBody");
+  GameObject* countdown = root.FindInTree("AdCountdown");
+  GameObject* close = root.FindInTree("AdClose");
+  return body && countdown && close && body->GetComponent<Text>() &&
+         countdown->GetComponent<Text>() && close->GetComponent<Button>();
+}
 
 // Our own creatives.
 constexpr const char* kInterstitialBody = "More skins soon";
@@ -147,8 +162,8 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
     delay = engine.settings.Has("ad.loadSeconds")
                 ? engine.settings.GetNumber("ad.loadSeconds", std::numeric_limits<double>::quiet_NaN())
                 : 0;
-    if (!(delay >= 0) || !std::isfinite(delay)) {
-      engine.FailSetup("the setting ad.loadSeconds must be a number of seconds, 0 or more");
+    if (!(delay >= 0) || !(delay <= kMaxLoadSeconds)) {
+      engine.FailSetup("the setting ad.loadSeconds must be a number of seconds from 0 to 86400");
       return false;
     }
     return true;
@@ -192,14 +207,13 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
     showing.hasCard = true;
     showing.card = card;
     Transform& root = card->transform();
+    if (!HasCardParts(*card)) {
+      engine.FailSetup(std::string(kCardPanel) + kCardParts);
+      return;
+    }
     GameObject* body = root.FindInTree("AdBody");
     GameObject* countdown = root.FindInTree("AdCountdown");
     GameObject* close = root.FindInTree("AdClose");
-    if (!body || !countdown || !close || !body->GetComponent<Text>() ||
-        !countdown->GetComponent<Text>() || !close->GetComponent<Button>()) {
-      engine.FailSetup(std::string(kCardPanel) + " needs AdBody and AdCountdown labels and an AdClose button");
-      return;
-    }
     body->GetComponent<Text>()->text = showing.rewarded ? kRewardedBody : kInterstitialBody;
     countdown->SetActive(showing.rewarded);
     showing.countdown = countdown->GetComponent<Text>();
@@ -332,6 +346,23 @@ class HouseBanner : public BannerView {
 };
 
 }  // namespace
+
+bool CheckHouseAdPanels(Scene& scene) {
+  Engine& engine = scene.engine();
+  for (const char* relative : {kCardPanel, kBannerPanel}) {
+    Result<nlohmann::json> doc = assets::LoadJson(relative);
+    if (!doc) return engine.FailSetup(doc.error()), false;
+    const std::string source = "assets/" + std::string(relative);
+    // Built into a scratch scene whose widgets never start.
+    Scene scratch(engine, -1);
+    scratch.BeginBuild();
+    Result<GameObject*> made = ui::BuildPanel(scratch, *doc, nullptr, source);
+    if (!made) return engine.FailSetup(made.error()), false;
+    if (relative == kCardPanel && !HasCardParts(**made))
+      return engine.FailSetup(std::string(kCardPanel) + kCardParts), false;
+  }
+  return true;
+}
 
 HouseAds::HouseAds(Engine& engine, Mode mode, bool drawCards)
     : core_(std::make_shared<Core>(engine, mode, drawCards)) {

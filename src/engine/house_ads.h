@@ -27,6 +27,13 @@
 namespace hl {
 
 class Engine;
+class Scene;
+
+// Reads and checks the house ads' panels (the card with its parts, the
+// banner); a scene that may show an ad calls it when it loads, so a damaged
+// card stops the run at once rather than when the first card opens. A fault
+// goes to the engine (the run stops with exit 2); false then.
+bool CheckHouseAdPanels(Scene& scene);
 
 class HouseAds : public AdSdk {
  public:

@@ -16,6 +16,12 @@ namespace {
 
 using nlohmann::json;
 
+// Metres and degrees the arena's numbers keep to: far beyond any arena, and
+// well inside what the physics and the drawing can take.
+constexpr Range kMetres{-1000, 1000};
+constexpr Range kExtent{0, 1000};
+constexpr Range kDegrees{-3600, 3600};
+
 // Primitive shapes by the names the arena file uses; a box unless it says.
 bool ShapeOf(JsonReader& r, const nlohmann::json& obj, Primitive& out, const std::string& where) {
   out = Primitive::Box;
@@ -42,10 +48,11 @@ bool AddMesh(JsonReader& r, GameObject& o, const json& spec, const std::string& 
              bool isPart) {
   auto& mr = o.AddComponent<MeshRenderer>();
   Vec3 size = Vec3::One(), offset, turn;
-  if (!ShapeOf(r, spec, mr.shape, where) || !r.Vec(spec, "size", size, where) ||
+  if (!ShapeOf(r, spec, mr.shape, where) || !r.Vec(spec, "size", size, where, kExtent) ||
       !r.ColorOf(spec, "color", mr.color, where) || !r.Bool(spec, "unlit", mr.unlit, where))
     return false;
-  if (isPart && (!r.Vec(spec, "offset", offset, where) || !r.Vec(spec, "turn", turn, where)))
+  if (isPart && (!r.Vec(spec, "offset", offset, where, kMetres) ||
+                 !r.Vec(spec, "turn", turn, where, kDegrees)))
     return false;
   mr.size = MeshSize(mr.shape, size);
   mr.offset = offset;
@@ -68,8 +75,8 @@ bool BuildSolid(JsonReader& r, Scene& scene, const json& s, const std::string& a
   bool mesh = true;
   if (!r.String(s, "tag", tag, where) || !r.String(s, "layer", layerName, where) ||
       !r.String(s, "nav", nav, where) || !ShapeOf(r, s, shape, where) ||
-      !r.Vec(s, "pos", pos, where) || !r.Vec(s, "size", size, where) ||
-      !r.Number(s, "yaw", yaw, where) || !r.Bool(s, "mesh", mesh, where))
+      !r.Vec(s, "pos", pos, where, kMetres) || !r.Vec(s, "size", size, where, kExtent) ||
+      !r.Number(s, "yaw", yaw, where, kDegrees) || !r.Bool(s, "mesh", mesh, where))
     return false;
   const int layerIndex = LayerFromName(layerName);
   if (layerIndex < 0) return r.Fail(where, "unknown layer \"" + layerName + "\"");
@@ -127,7 +134,9 @@ bool ReadRange(JsonReader& r, const json& doc, const char* team, Arena::Range& o
     return r.Fail(std::string("/wander/") + team, "must be [xMin, xMax, zMin, zMax]");
   float v[4];
   for (int i = 0; i < 4; ++i) {
-    if (!(*it)[i].is_number()) return r.Fail(std::string("/wander/") + team, "must be numbers");
+    if (!JsonReader::InRange((*it)[i], kMetres))
+      return r.Fail(std::string("/wander/") + team,
+                    "must be numbers " + JsonReader::RangeText(kMetres));
     v[i] = (*it)[i].get<float>();
   }
   out = {v[0], v[1], v[2], v[3]};
@@ -161,7 +170,7 @@ Result<Arena> BuildArena(Scene& scene, const nlohmann::json& doc, std::string_vi
       const std::string at = "/spawns/" + std::to_string(i);
       ArenaSpawn sp;
       if (!r.Keys(s, at, {"name", "pos", "yaw"}) || !r.String(s, "name", sp.name, at) ||
-          !r.Vec(s, "pos", sp.position, at) || !r.Number(s, "yaw", sp.yaw, at))
+          !r.Vec(s, "pos", sp.position, at, kMetres) || !r.Number(s, "yaw", sp.yaw, at, kDegrees))
         return Error{r.error()};
       arena.spawns.push_back(std::move(sp));
     }

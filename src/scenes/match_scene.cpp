@@ -68,9 +68,15 @@ Template StatsRowTemplate(Engine& engine) {
     engine.FailSetup(row.error());
     return {};
   }
-  return Template{"StatsObject", [node = *row](Scene& s) -> GameObject& {
+  // Proved now: the rows are built only when the match ends.
+  if (Result<void> ok = ui::CheckPanel(engine, *row, "assets/ui/results_row.json"); !ok) {
+    engine.FailSetup(ok.error());
+    return {};
+  }
+  auto node = std::make_shared<const nlohmann::json>(std::move(*row));
+  return Template{"StatsObject", [node](Scene& s) -> GameObject& {
                     Result<GameObject*> made =
-                        ui::BuildPanel(s, node, nullptr, "assets/ui/results_row.json");
+                        ui::BuildPanel(s, *node, nullptr, "assets/ui/results_row.json");
                     if (!made) {
                       s.engine().FailSetup(made.error());
                       return s.CreateObject("StatsObject");

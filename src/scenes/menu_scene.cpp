@@ -122,6 +122,8 @@ GameObject* LoadShop(Scene& scene, ControllerSpawnLevels& shop) {
   if (!panel) return engine.FailSetup(panel.error()), nullptr;
   Result<Template> widget = ui::PanelTemplate("SkinButton", (*doc)["button"], source);
   if (!widget) return engine.FailSetup(widget.error()), nullptr;
+  if (Result<void> ok = ui::CheckPanel(engine, (*doc)["button"], source); !ok)
+    return engine.FailSetup(ok.error()), nullptr;
   shop.ButtonSpawnHook = ShopButtonTemplate<ButtonHookScript>("HookSkin", *widget);
   shop.ButtonSpawnChein = ShopButtonTemplate<ButtonCheinScript>("ChainSkin", *widget);
   return *panel;

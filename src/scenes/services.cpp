@@ -1,5 +1,6 @@
 #include "scenes/services.h"
 
+#include "engine/house_ads.h"
 #include "engine/scene.h"
 #include "game/services/advertising_controller.h"
 #include "game/services/app_controller.h"
@@ -10,6 +11,8 @@ namespace hl {
 void AddServices(Scene& scene, QuitKey quit) {
   scene.CreateObject("Haptics").AddComponent<VibrationController>();
   scene.CreateObject("Advertising").AddComponent<AdvertisingController>();
+  // The ads' panels are proved now, not when the first card opens.
+  CheckHouseAdPanels(scene);
   if (quit == QuitKey::Included) scene.CreateObject("QuitKey").AddComponent<AppController>();
 }
 

@@ -1,12 +1,14 @@
 // Panels from JSON and names bound from them: what a layout file builds, the
 // faults it reports, and a binder that lists every missing name at once.
+#include "engine/ui/panel.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/binder.h"
 #include "engine/field_table.h"
+#include "engine/json_reader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -67,6 +69,42 @@ TEST_F(PanelTest, ToggleGroupsAreWiredByNameAndMaySwitchOff) {
   EXPECT_FALSE(b->isOn()) << "pressing the one that is on turns it off";
 }
 
+TEST(ParseJson, BoundsDepthAndNumbersAndSaysWhereItFailed) {
+  std::string deep(200000, '[');
+  deep += std::string(200000, ']');
+  struct Case {
+    std::string text;
+    const char* says;  // null: parses
+  } cases[] = {
+      {deep, "is nested deeper than 64 levels"},
+      {std::string(64, '[') + std::string(64, ']'), nullptr},
+      {R"({"a": [1e999]})", "holds a number too large for any value (near byte"},
+      {R"({"a": -1e999})", "too large"},
+      {R"({"a": [1, 2)", "is not valid JSON (near byte 12)"},
+      {"", "is empty"},
+      {R"({"a": 1e308, "b": 18446744073709551615})", nullptr},
+  };
+  for (const Case& c : cases) {
+    Result<json> r = ParseJson(c.text);
+    if (!c.says) {
+      EXPECT_TRUE(r) << r.error();
+      continue;
+    }
+    ASSERT_FALSE(r) << c.text.substr(0, 40);
+    EXPECT_NE(r.error().find(c.says), std::string::npos) << r.error();
+  }
+}
+
+TEST_F(PanelTest, NestedRepeatsNameEveryCopyByTheOutermostIndex) {
+  ASSERT_TRUE(Build(R"({"name": "Row{i}", "repeat": 2,
+                        "children": [{"name": "Cell{i}", "repeat": 3}]})"));
+  int cells0 = 0;
+  for (const auto& o : engine.scene().objects()) cells0 += o->name == "Cell0";
+  EXPECT_EQ(cells0, 3);
+  EXPECT_NE(engine.scene().Find("Row1"), nullptr);
+  EXPECT_NE(engine.scene().Find("Cell1"), nullptr);
+}
+
 TEST_F(PanelTest, FaultsNameTheFileThePlaceAndTheProblem) {
   struct Case {
     const char* json;
@@ -80,6 +118,24 @@ TEST_F(PanelTest, FaultsNameTheFileThePlaceAndTheProblem) {
       {R"({"name": "A", "joystick": {"kind": "wobbly"}})", "floating, fixed"},
       {R"({"name": "A", "children": [{"name": "B", "repeat": 0}]})", "repeat"},
       {R"({"name": "A", "toggle": {"group": "Nowhere"}})", "toggle group \"Nowhere\""},
+      // Every number has its range, checked where it is read: never a wrap or a clamp.
+      {R"({"name": "A", "size": [1e10, 1e10]})", "(A): \"size\" must be [x, y], each from 0 to"},
+      {R"({"name": "A", "children": [{"name": "B", "pos": [0, -1e308]}]})",
+       "(A)/children/0 (B): \"pos\" must be [x, y], each from -100000 to 100000"},
+      {R"({"name": "A", "anchor": [2, 0]})", "\"anchor\" must be [x, y], each from 0 to 1"},
+      {R"({"name": "A", "scale": 1e9})", "\"scale\" must be from -100 to 100"},
+      {R"({"name": "A", "rotation": 1e30})", "\"rotation\" must be from"},
+      {R"({"name": "A", "text": {"fontSize": -3}})", "\"fontSize\" must be from 1 to 512"},
+      {R"({"name": "A", "canvas": {"sortOrder": 4294967296}})", "\"sortOrder\" must be a whole"},
+      {R"({"name": "A", "input": {"characterLimit": -1}})", "\"characterLimit\" must be a whole"},
+      {R"({"name": "A", "image": {"color": [2, 0, 0]}})", "colour parts must be numbers 0..1"},
+      {R"({"name": "A", "repeat": 4294967297})", "\"repeat\" must be a whole number from 1 to 256"},
+      // Copies multiply: a tiny file must not build millions of widgets.
+      {R"({"name": "A", "repeat": 256, "children": [{"name": "B", "repeat": 256}]})",
+       "[0] (A)/children/0: repeats nested in repeats make more than 1024 copies"},
+      {R"({"name": "A", "repeat": 256, "children": [{"name": "B", "repeat": 4,
+           "children": [{"name": "C"}, {"name": "D"}, {"name": "E"}, {"name": "F"}]}]})",
+       "makes more than 4096 widgets"},
   };
   for (const Case& c : cases) {
     Result<GameObject*> r = Build(c.json);

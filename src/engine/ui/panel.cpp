@@ -1,6 +1,7 @@
 #include "engine/ui/panel.h"
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "engine/assets.h"
@@ -28,58 +29,83 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     s.replace(at, from.size(), to);
 }
 
-// Replaces "{i}" in every "name" of a node and its children.
-json WithIndex(json node, int i) {
-  if (node.is_object()) {
-    if (auto it = node.find("name"); it != node.end() && it->is_string()) {
-      std::string n = it->get<std::string>();
-      ReplaceAll(n, "{i}", std::to_string(i));
-      *it = n;
-    }
-    if (auto it = node.find("children"); it != node.end() && it->is_array())
-      for (json& child : *it) child = WithIndex(child, i);
-  }
-  return node;
-}
+// Bounds on what one file may build: copies of repeats nested in repeats
+// multiply, and a whole panel is far below either.
+constexpr int kMaxRepeat = 256;
+constexpr long long kMaxRepeatProduct = 1024;
+constexpr size_t kMaxWidgets = 4096;
+
+// What the loader reads, range by range: beyond these a number is a typo or
+// damage, and would overflow the drawing of it.
+constexpr Range kUnit{0, 1};
+constexpr Range kCanvasPos{-100000, 100000};
+constexpr Range kCanvasSize{0, 100000};
+constexpr Range kScale{-100, 100};
+constexpr Range kDegrees{-3600, 3600};
+constexpr Range kFontSize{1, 512};
+constexpr Range kSortOrder{-1000, 1000};
+constexpr Range kCharacterLimit{0, 1024};
+constexpr Range kSliderValue{-1e6, 1e6};
+constexpr Range kSpacing{-10000, 10000};
+constexpr Range kColumns{0, 1000};
 
 class Builder : public JsonReader {
  public:
   Builder(Scene& scene, std::string_view source) : JsonReader(source), scene_(scene) {}
 
-  GameObject* Node(const json& node, Transform* parent, const std::string& where) {
+  GameObject* Node(const json& node, Transform* parent, const Place& where) {
     if (!node.is_object()) return FailNode(where, "a widget must be a JSON object");
-    if (auto rep = node.find("repeat"); rep != node.end()) {
-      if (!rep->is_number_integer() || rep->get<int>() < 1 || rep->get<int>() > 256)
-        return FailNode(where, "\"repeat\" must be a whole number from 1 to 256");
-      json one = node;
-      one.erase("repeat");
-      GameObject* first = nullptr;
-      for (int i = 0; i < rep->get<int>(); ++i) {
-        GameObject* made = Node(WithIndex(one, i), parent, where + "[" + std::to_string(i) + "]");
-        if (!made) return nullptr;
-        if (!first) first = made;
-      }
-      return first;
+    auto rep = node.find("repeat");
+    if (rep == node.end()) return Widget(node, parent, where);
+    if (!JsonReader::InRange(*rep, {1, kMaxRepeat}) || !rep->is_number_integer())
+      return FailNode(where,
+                      "\"repeat\" must be a whole number from 1 to " + std::to_string(kMaxRepeat));
+    const int count = rep->get<int>();
+    if (repeatProduct_ * count > kMaxRepeatProduct)
+      return FailNode(where, "repeats nested in repeats make more than " +
+                                 std::to_string(kMaxRepeatProduct) + " copies");
+    repeatProduct_ *= count;
+    // "{i}" takes the outermost repeat's index in every name below it.
+    const bool outermost = index_ < 0;
+    GameObject* first = nullptr;
+    for (int i = 0; i < count && !failed(); ++i) {
+      if (outermost) index_ = i;
+      GameObject* made = Widget(node, parent, Place(where, "[", static_cast<size_t>(i), "]"));
+      if (!first) first = made;
     }
-    if (!Keys(node, where,
-              {"name",        "active",   "anchor", "pivot",    "pos",    "size",     "stretch",
-               "scale",       "rotation", "canvas", "image",    "text",   "button",   "toggle",
-               "toggleGroup", "slider",   "input",  "joystick", "layout", "children", "comment"}))
-      return nullptr;
-    auto name = node.find("name");
-    if (name == node.end() || !name->is_string() || name->get<std::string>().empty())
-      return FailNode(where, "every widget needs a \"name\"");
-    const std::string here = where + " (" + name->get<std::string>() + ")";
+    if (outermost) index_ = -1;
+    repeatProduct_ /= count;
+    return failed() ? nullptr : first;
+  }
 
-    GameObject& o = scene_.CreateObject(name->get<std::string>(), parent);
+  // One widget, its repeat (if any) already unrolled by the caller.
+  GameObject* Widget(const json& node, Transform* parent, const Place& where) {
+    if (!Keys(node, where, {"name",    "active",   "anchor",      "pivot",  "pos",   "size",
+                            "stretch", "scale",    "rotation",    "canvas", "image", "text",
+                            "button",  "toggle",   "toggleGroup", "slider", "input", "joystick",
+                            "layout",  "children", "comment",     "repeat"}))
+      return nullptr;
+    auto nameIt = node.find("name");
+    if (nameIt == node.end() || !nameIt->is_string() ||
+        nameIt->get_ref<const std::string&>().empty())
+      return FailNode(where, "every widget needs a \"name\"");
+    std::string name = nameIt->get<std::string>();
+    if (index_ >= 0) ReplaceAll(name, "{i}", std::to_string(index_));
+    if (++widgets_ > kMaxWidgets)
+      return FailNode(where,
+                      "the file makes more than " + std::to_string(kMaxWidgets) + " widgets");
+    const Place here = Place::Named(where, name);
+
+    GameObject& o = scene_.CreateObject(name, parent);
     auto& rt = o.AddComponent<RectTransform>();
     Vec2 pos;
     float scale[2] = {1, 1};
     float rotation = 0;
-    if (!Vec(node, "anchor", rt.anchor, here) || !Vec(node, "pivot", rt.pivot, here) ||
-        !Vec(node, "pos", pos, here) || !Vec(node, "size", rt.size, here) ||
+    if (!Vec(node, "anchor", rt.anchor, here, kUnit) ||
+        !Vec(node, "pivot", rt.pivot, here, kUnit) || !Vec(node, "pos", pos, here, kCanvasPos) ||
+        !Vec(node, "size", rt.size, here, kCanvasSize) ||
         !Bool(node, "stretch", rt.stretch, here) || !Scale(node, scale, here) ||
-        !Number(node, "rotation", rotation, here))
+        !Number(node, "rotation", rotation, here, kDegrees))
       return nullptr;
     o.transform().SetLocalPosition({pos.x, pos.y, 0});
     o.transform().SetLocalScale({scale[0], scale[1], 1});
@@ -89,8 +115,7 @@ class Builder : public JsonReader {
     if (auto kids = node.find("children"); kids != node.end()) {
       if (!kids->is_array()) return FailNode(here, "\"children\" must be an array");
       for (size_t i = 0; i < kids->size(); ++i)
-        if (!Node((*kids)[i], &o.transform(), here + "/children/" + std::to_string(i)))
-          return nullptr;
+        if (!Node((*kids)[i], &o.transform(), Place(here, "/children/", i))) return nullptr;
     }
     bool active = true;
     if (!Bool(node, "active", active, here)) return nullptr;
@@ -116,28 +141,28 @@ class Builder : public JsonReader {
 
  private:
   // A fault where a widget was wanted.
-  std::nullptr_t FailNode(const std::string& where, std::string what) {
+  std::nullptr_t FailNode(const Place& where, std::string what) {
     Fail(where, std::move(what));
     return nullptr;
   }
 
-  bool Scale(const json& obj, float (&out)[2], const std::string& where) {
+  bool Scale(const json& obj, float (&out)[2], const Place& where) {
     auto it = obj.find("scale");
     if (it == obj.end()) return true;
     if (it->is_number()) {
-      out[0] = out[1] = it->get<float>();
+      if (!Number(obj, "scale", out[0], where, kScale)) return false;
+      out[1] = out[0];
       return true;
     }
     Vec2 v;
-    if (!Vec(obj, "scale", v, where)) return false;
+    if (!Vec(obj, "scale", v, where, kScale)) return false;
     out[0] = v.x;
     out[1] = v.y;
     return true;
   }
   // Each component's settings must be an object of known keys.
   const json* Section(const json& node, const char* key,
-                      std::initializer_list<std::string_view> known, const std::string& where,
-                      bool& ok) {
+                      std::initializer_list<std::string_view> known, const Place& where, bool& ok) {
     auto it = node.find(key);
     if (it == node.end()) return nullptr;
     if (!it->is_object()) {
@@ -145,15 +170,15 @@ class Builder : public JsonReader {
       ok = false;
       return nullptr;
     }
-    if (!Keys(*it, where + " " + key, known)) ok = false;
+    if (!Keys(*it, Place::Named(where, key), known)) ok = false;
     return ok ? &*it : nullptr;
   }
 
-  bool Components(const json& node, GameObject& o, const std::string& w) {
+  bool Components(const json& node, GameObject& o, const Place& w) {
     bool ok = true;
     if (const json* s = Section(node, "canvas", {"sortOrder"}, w, ok)) {
       auto& c = o.AddComponent<Canvas>();
-      ok = ok && Int(*s, "sortOrder", c.sortOrder, w);
+      ok = ok && Int(*s, "sortOrder", c.sortOrder, w, kSortOrder);
     }
     if (const json* s =
             Section(node, "image",
@@ -167,7 +192,7 @@ class Builder : public JsonReader {
                    {"vertical", Image::Fill::Vertical},
                    {"radial", Image::Fill::Radial}},
                   w) &&
-           Number(*s, "fillAmount", fill, w) && Bool(*s, "rounded", img.rounded, w) &&
+           Number(*s, "fillAmount", fill, w, kUnit) && Bool(*s, "rounded", img.rounded, w) &&
            Bool(*s, "raycastTarget", img.raycastTarget, w);
       img.SetFillAmount(fill);
     }
@@ -175,7 +200,8 @@ class Builder : public JsonReader {
             node, "text", {"text", "fontSize", "align", "bold", "color", "raycastTarget"}, w, ok)) {
       auto& t = o.AddComponent<Text>();
       t.raycastTarget = false;  // labels do not catch the pointer unless asked
-      ok = ok && String(*s, "text", t.text, w) && Number(*s, "fontSize", t.fontSize, w) &&
+      ok = ok && String(*s, "text", t.text, w) &&
+           Number(*s, "fontSize", t.fontSize, w, kFontSize) &&
            Choice(*s, "align", t.align,
                   {{"left", Text::Align::Left},
                    {"center", Text::Align::Center},
@@ -200,21 +226,25 @@ class Builder : public JsonReader {
            String(*s, "group", group, w);
       // Authored state, set before anyone listens: no actions run.
       if (on) t.SetIsOn(true);
-      if (!group.empty()) pendingGroups_.push_back({&t, group, w});
+      if (!group.empty()) pendingGroups_.push_back({&t, group, w.str()});
     }
     if (const json* s = Section(node, "slider", {"min", "max", "value", "interactable"}, w, ok)) {
       auto& sl = o.AddComponent<Slider>();
       float value = sl.minValue;
-      ok = ok && Number(*s, "min", sl.minValue, w) && Number(*s, "max", sl.maxValue, w) &&
-           Number(*s, "value", value, w) && Bool(*s, "interactable", sl.interactable, w);
+      ok = ok && Number(*s, "min", sl.minValue, w, kSliderValue) &&
+           Number(*s, "max", sl.maxValue, w, kSliderValue) &&
+           Number(*s, "value", value, w, kSliderValue) &&
+           Bool(*s, "interactable", sl.interactable, w);
       sl.SetValue(value);
     }
     if (const json* s =
             Section(node, "input", {"text", "characterLimit", "fontSize", "interactable"}, w, ok)) {
       auto& in = o.AddComponent<InputField>();
       std::string text;
-      ok = ok && String(*s, "text", text, w) && Int(*s, "characterLimit", in.characterLimit, w) &&
-           Number(*s, "fontSize", in.fontSize, w) && Bool(*s, "interactable", in.interactable, w);
+      ok = ok && String(*s, "text", text, w) &&
+           Int(*s, "characterLimit", in.characterLimit, w, kCharacterLimit) &&
+           Number(*s, "fontSize", in.fontSize, w, kFontSize) &&
+           Bool(*s, "interactable", in.interactable, w);
       in.SetText(text);
     }
     if (const json* s =
@@ -228,7 +258,8 @@ class Builder : public JsonReader {
                    {"move", Joystick::Source::Move},
                    {"aim", Joystick::Source::Aim}},
                   w) &&
-           Number(*s, "radius", j.radius, w) && Number(*s, "deadZone", j.deadZone, w);
+           Number(*s, "radius", j.radius, w, kCanvasSize) &&
+           Number(*s, "deadZone", j.deadZone, w, kUnit);
     }
     if (const json* s =
             Section(node, "layout", {"kind", "spacing", "padding", "cellSize", "columns"}, w, ok)) {
@@ -239,8 +270,10 @@ class Builder : public JsonReader {
                    {"vertical", LayoutGroup::Kind::Vertical},
                    {"grid", LayoutGroup::Kind::Grid}},
                   w) &&
-           Number(*s, "spacing", l.spacing, w) && Number(*s, "padding", l.padding, w) &&
-           Vec(*s, "cellSize", l.cellSize, w) && Int(*s, "columns", l.columns, w);
+           Number(*s, "spacing", l.spacing, w, kSpacing) &&
+           Number(*s, "padding", l.padding, w, kSpacing) &&
+           Vec(*s, "cellSize", l.cellSize, w, kCanvasSize) &&
+           Int(*s, "columns", l.columns, w, kColumns);
     }
     return ok && !failed();
   }
@@ -253,6 +286,9 @@ class Builder : public JsonReader {
 
   Scene& scene_;
   std::vector<PendingGroup> pendingGroups_;
+  int index_ = -1;  // the outermost repeat's copy being built, if any
+  long long repeatProduct_ = 1;
+  size_t widgets_ = 0;
 };
 
 }  // namespace
@@ -264,7 +300,7 @@ Result<GameObject*> BuildPanel(Scene& scene, const nlohmann::json& doc, Transfor
   scene.BeginBuild();
   if (doc.is_array()) {
     for (size_t i = 0; i < doc.size() && !b.failed(); ++i) {
-      GameObject* made = b.Node(doc[i], parent, "/" + std::to_string(i));
+      GameObject* made = b.Node(doc[i], parent, Place(Place(""), "/", i));
       if (!first) first = made;
     }
   } else {
@@ -292,21 +328,40 @@ GameObject* LoadPanelOrFail(Scene& scene, std::string_view relative, Transform* 
   return *made;
 }
 
-Result<Template> PanelTemplate(std::string name, nlohmann::json node, std::string_view source) {
+Result<Template> PanelTemplate(std::string name, const nlohmann::json& node,
+                               std::string_view source) {
   if (!node.is_object())
     return Error{std::string(source) + ": " + name + ": a template is one widget"};
+  // One copy of the node, shared by every copy of the template.
+  auto shared = std::make_shared<const nlohmann::json>(node);
   std::string src(source);
   Template t;
   t.name = name;
-  t.build = [node = std::move(node), src](Scene& scene) -> GameObject& {
-    Result<GameObject*> made = BuildPanel(scene, node, nullptr, src);
+  t.build = [shared, src](Scene& scene) -> GameObject& {
+    Result<GameObject*> made = BuildPanel(scene, *shared, nullptr, src);
     if (made) return **made;
-    // The scenes test copies every template once, so this only happens to
-    // content nobody ran; the run stops with the reason.
+    // CheckPanel proved the node when the scene loaded, so this only happens
+    // to content nobody checked; the run stops with the reason.
     scene.engine().FailSetup(made.error());
     return scene.CreateObject("BrokenTemplate");
   };
   return t;
+}
+
+Result<void> CheckPanel(Engine& engine, const nlohmann::json& doc, std::string_view source) {
+  Scene scratch(engine, -1);
+  scratch.BeginBuild();  // never ended: no widget's creation hooks run
+  Result<GameObject*> made = BuildPanel(scratch, doc, nullptr, source);
+  if (!made) return Error{made.error()};
+  return {};
+}
+
+bool CheckPanelFileOrFail(Scene& scene, std::string_view relative) {
+  Result<nlohmann::json> doc = assets::LoadJson(relative);
+  Result<void> checked = doc ? CheckPanel(scene.engine(), *doc, "assets/" + std::string(relative))
+                             : Result<void>(Error{doc.error()});
+  if (!checked) scene.engine().FailSetup(checked.error());
+  return static_cast<bool>(checked);
 }
 
 }  // namespace hl::ui

@@ -18,8 +18,10 @@
 // characterLimit, fontSize}, "joystick" {kind, source, radius, deadZone},
 // "layout" {kind, spacing, padding, cellSize, columns}. Colours are
 // "#rrggbb", "#rrggbbaa" or [r, g, b, a]. "repeat": N makes N copies with
-// "{i}" in every name below replaced by 0..N-1. Unknown keys are errors, so
-// a misspelt setting is reported instead of ignored.
+// "{i}" in every name below replaced by 0..N-1 (the outermost repeat's).
+// Unknown keys are errors, so a misspelt setting is reported instead of
+// ignored; every number has a range, and a file builds a bounded number of
+// widgets (repeats nested in repeats included).
 #include <string>
 #include <string_view>
 
@@ -48,7 +50,16 @@ GameObject* LoadPanelOrFail(Scene& scene, std::string_view relative, Transform* 
 
 // An object template that builds a copy of one widget node (a results row,
 // a shop button). A copy that cannot be built stops the run with the reason.
-Result<Template> PanelTemplate(std::string name, nlohmann::json node, std::string_view source);
+Result<Template> PanelTemplate(std::string name, const nlohmann::json& node,
+                               std::string_view source);
+
+// Builds `doc` into a scratch scene and throws it away: a panel the scene
+// builds only later (a template's copies, a card shown at the end of a
+// match) is proved when the scene loads.
+Result<void> CheckPanel(Engine& engine, const nlohmann::json& doc, std::string_view source);
+// Reads and checks assets/<relative>, or reports the fault to the engine
+// (the run stops with exit 2); false then.
+bool CheckPanelFileOrFail(Scene& scene, std::string_view relative);
 
 }  // namespace ui
 }  // namespace hl

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_reader.h"
+
 namespace hl {
 
 namespace {
@@ -29,8 +31,12 @@ Result<std::vector<Element>> ListFrom(const Json& j, const char* member) {
     auto active = e.find("Active");
     if (active == e.end() || !active->is_number_integer())
       return Error{where + " has no whole-number \"Active\""};
-    const auto v = active->get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    // An unsigned beyond the signed range would wrap in get<int64_t>.
+    const bool huge =
+        active->is_number_unsigned() &&
+        active->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max());
+    const auto v = huge ? int64_t{0} : active->get<int64_t>();
+    if (huge || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
       return Error{where + ": \"Active\" is out of range"};
     out.push_back(Element{static_cast<int>(v)});
   }
@@ -67,8 +73,9 @@ std::string ListModelButton::ToJson() const {
 }
 
 Result<ListModelButton> ListModelButton::FromJson(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) return Error{text.empty() ? "is empty" : "is not JSON (or is cut short)"};
+  Result<Json> parsed = ParseOrderedJson(text);
+  if (!parsed) return Error{text.empty() ? "is empty" : "is not JSON (or is cut short)"};
+  const Json& j = *parsed;
   if (!j.is_object()) return Error{"is not a JSON object"};
   ListModelButton r;
   Result<std::vector<ModelButtonHook>> hooks = ListFrom<ModelButtonHook>(j, "ButtonModelsHook");
