@@ -258,7 +258,7 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   if (!cam || pw <= 0 || ph <= 0) return view;
 
   const CameraPose drawn = scene.System<DrawnCamera>().PoseOf(*cam);
-  Vec3 eye = drawn.position;
+  Vec3 eye = drawn.position + cam->shake;
   Quat rot = drawn.rotation;
   float aspect = static_cast<float>(pw) / static_cast<float>(ph);
   const float fovY = cam->DrawnFieldOfView(aspect);

@@ -30,6 +30,7 @@
 #include "game/fighters/autopilot.h"
 #include "game/fighters/player_controller.h"
 #include "game/match/game_controller.h"
+#include "game/match/hit_feedback.h"
 #include "game/match/pause_menu.h"
 #include "game/match/set_gold_controller.h"
 #include "game/match/stats_final.h"
@@ -236,6 +237,10 @@ void BuildMatchScene(Scene& scene) {
   // The reward panel has a "GoldText" of its own: the player's is the HUD's.
   Binder hb(scene, "assets/ui/hud.json", hud);
   hb.BindFields(*player);
+  // Hits and kills seen and felt: drawn-only, on its own object.
+  HitFeedback& feedback = scene.CreateObject("HitFeedback").AddComponent<HitFeedback>();
+  hb.BindFields(feedback);
+  feedback.ShakenCamera = camera.GetComponent<hl::Camera>();
   hb.Finish(engine);
   // Letting go of the aim stick throws along the aim.
   player->BindAimStickRelease();

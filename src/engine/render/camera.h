@@ -14,6 +14,9 @@ class Camera : public Component {
   float fieldOfView = 60;  // vertical, degrees, as drawn at 16:9 and wider
   float nearClip = 0.3f, farClip = 500;
   Color background{0.12f, 0.14f, 0.18f, 1};
+  // Added to the drawn eye only (a hit's shake): the game, its rays and the
+  // dumps never see it.
+  Vec3 shake;
 
   // The vertical angle drawn at `aspect` (width / height): fieldOfView at
   // 16:9 and wider; a narrower window widens it so that it still sees at

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/fighters/fighter_rules.h"
 #include "game/match/game_controller.h"
 #include "game/services/format.h"
 
@@ -147,7 +148,7 @@ Routine Fighter::Respawn() {
   if (!TextDead)
     if (Image* icon = BarIcon.get()) TextDead = FirstChildText(*icon);
   if (Text* label = TextDead.get()) label->gameObject().SetActive(true);
-  for (int counter = 6; counter > 0; --counter) {
+  for (int counter = fighter_rules::kRespawnSeconds; counter > 0; --counter) {
     if (Text* label = TextDead.get()) label->text = IntText(counter);
     co_await Wait(1.0f);
   }

@@ -12,6 +12,7 @@
 #include "game/fighters/player_controller.h"
 #include "game/hook/hook_util.h"
 #include "game/hook/shoot_hook.h"
+#include "game/match/hit_feedback.h"
 #include "game/menu/pref_keys.h"
 #include "game/services/tags.h"
 
@@ -82,14 +83,19 @@ void Hook::CatchBot(Collider& other) {
   Transform* owner = ownerTrans.get();
   AiController* botThrower = owner ? owner->gameObject().GetComponent<AiController>() : nullptr;
   PlayerController* player = owner ? owner->gameObject().GetComponent<PlayerController>() : nullptr;
+  HitFeedback* feedback = HitFeedback::Instance();
+  if (feedback) feedback->Caught(owner ? &owner->gameObject() : nullptr, victimObject, transform().position());
   if (victim && botThrower && botThrower->RedCommand != victim->RedCommand) {
-    victim->SetDamage(botThrower->Damage + static_cast<float>(20 * botThrower->DamageLevel));
+    if (victim->SetDamage(botThrower->Damage + static_cast<float>(20 * botThrower->DamageLevel)) &&
+        feedback)
+      feedback->Killed(&owner->gameObject(), victimObject);
     RewardBot(*botThrower);
     if (botThrower->BleedingLevel >= 1)
       victim->ChecBleedignActive(true, static_cast<float>(botThrower->BleedingLevel));
   }
   if (victim && player && !victim->RedCommand) {
     const int r = victim->SetDamage(player->GetDamage());
+    if (r && feedback) feedback->Killed(&owner->gameObject(), victimObject);
     player->Hithook(r);
     player->LevelUp(100);
     if (player->BleedingLevel >= 1)
@@ -113,8 +119,12 @@ void Hook::CatchPlayer(Collider& other) {
     SetPlayerBody(playerObject, false);
     HookShotObject = &playerObject;
     AiController* botThrower = owner ? owner->gameObject().GetComponent<AiController>() : nullptr;
+    HitFeedback* feedback = HitFeedback::Instance();
+    if (feedback) feedback->Caught(owner ? &owner->gameObject() : nullptr, playerObject, transform().position());
     if (botThrower && !botThrower->RedCommand) {
-      player->SetDamage(botThrower->Damage + static_cast<float>(20 * botThrower->DamageLevel));
+      if (player->SetDamage(botThrower->Damage + static_cast<float>(20 * botThrower->DamageLevel)) &&
+          feedback)
+        feedback->Killed(&owner->gameObject(), playerObject);
       RewardBot(*botThrower);
       if (botThrower->BleedingLevel >= 1)
         player->ChecBleedignActive(true, static_cast<float>(botThrower->BleedingLevel));
