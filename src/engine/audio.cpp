@@ -9,8 +9,13 @@ namespace hl {
 
 static std::string ClipName(const AudioSource& s) { return s.clip ? s.clip->name : ""; }
 
+void RecordingAudio::Record(std::string what, const AudioSource& source, float volume) {
+  if (events.size() >= kMaxEvents) events.pop_front();
+  events.push_back({std::move(what), ClipName(source), volume});
+}
+
 void RecordingAudio::Play(AudioSource& source) {
-  events.push_back({"play", ClipName(source), source.volume()});
+  Record("play", source, source.volume());
   Forget(source);
   const double now = source.engine().time.realTime;
   const double until = source.loop || !source.clip
@@ -19,11 +24,11 @@ void RecordingAudio::Play(AudioSource& source) {
   playing_.push_back({&source, until});
 }
 void RecordingAudio::Stop(AudioSource& source) {
-  events.push_back({"stop", ClipName(source), source.volume()});
+  Record("stop", source, source.volume());
   Forget(source);
 }
 void RecordingAudio::SetVolume(AudioSource& source, float volume) {
-  events.push_back({"volume", ClipName(source), volume});
+  Record("volume", source, volume);
 }
 bool RecordingAudio::IsPlaying(const AudioSource& source) const {
   for (const Playing& p : playing_)

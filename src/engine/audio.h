@@ -1,6 +1,7 @@
 #pragma once
 // Audio model: clips and sources. The engine only records what is asked; a
 // backend (SDL2_mixer in the client, a recorder headless) makes the sound.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ class AudioBackend {
 
 // Headless backend: remembers what was asked of it. A one-shot counts as
 // playing for its clip's length of the engine's real time (a pause does not
-// stop sound), a loop until it is stopped.
+// stop sound), a loop until it is stopped. It keeps the latest kMaxEvents
+// requests, so a long run does not grow without end.
 class RecordingAudio : public AudioBackend {
  public:
   struct Event {
@@ -48,9 +50,11 @@ class RecordingAudio : public AudioBackend {
   void SetVolume(AudioSource& source, float volume) override;
   bool IsPlaying(const AudioSource& source) const override;
   void Forget(AudioSource& source) override;
-  std::vector<Event> events;
+  static constexpr size_t kMaxEvents = 4096;
+  std::deque<Event> events;  // oldest first
 
  private:
+  void Record(std::string what, const AudioSource& source, float volume);
   struct Playing {
     const AudioSource* source;
     double until;  // real time at which a one-shot ends; infinity for a loop

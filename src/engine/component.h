@@ -14,6 +14,8 @@
 // Timed routines of a component stop when it is destroyed or its object is
 // deactivated (not when the component alone is disabled).
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/fields.h"
 #include "engine/handle.h"
@@ -26,6 +28,14 @@ struct Collision;
 class Engine;
 struct Routine;
 class RoutineHandle;
+
+// The per-frame hooks a class overrides: the engine keeps a list per hook and
+// calls only the components on it.
+enum HookBit : unsigned {
+  kHookPhysicsStep = 1u << 0,
+  kHookFrame = 1u << 1,
+  kHookAll = kHookPhysicsStep | kHookFrame,
+};
 
 class Component : public Handled {
  public:
@@ -44,6 +54,11 @@ class Component : public Handled {
   // Class name as the dump shows it.
   virtual std::string_view TypeName() const = 0;
   virtual void DumpFields(FieldWriter& /*out*/) const {}
+  // Which per-frame hooks the class overrides (HL_COMPONENT works it out),
+  // and the class that said so: a subclass that leaves out HL_COMPONENT
+  // would inherit its base's answer, which a scenes test catches.
+  virtual unsigned Hooks() const { return kHookAll; }
+  virtual const std::type_info& HooksOf() const { return typeid(Component); }
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
@@ -76,11 +91,36 @@ class Component : public Handled {
   bool started_ = false;
   bool destroyed_ = false;
   bool released_ = false;  // release hooks have run
+  unsigned hooks_ = 0;     // Hooks(), read once when the scene takes it
 };
 
 }  // namespace hl
 
-// Declares the dump name of a component class.
-#define HL_COMPONENT(Name)                                              \
-  static constexpr std::string_view StaticTypeName() { return #Name; } \
-  std::string_view TypeName() const override { return #Name; }
+namespace hl {
+
+// The per-frame hooks a class overrides, from the types of its member
+// pointers to them: one to an inherited hook keeps Component's type. Taken
+// inside the class, so a private override counts too.
+template <class PhysicsStep, class Frame>
+constexpr unsigned HookBitsOf() {
+  using Inherited = void (Component::*)();
+  return (std::is_same_v<PhysicsStep, Inherited> ? 0u : unsigned{kHookPhysicsStep}) |
+         (std::is_same_v<Frame, Inherited> ? 0u : unsigned{kHookFrame});
+}
+
+}  // namespace hl
+
+// Declares the dump name of a component class and which per-frame hooks it has.
+#define HL_COMPONENT(Name)                                                               \
+  static constexpr std::string_view StaticTypeName() {                                   \
+    return #Name;                                                                        \
+  }                                                                                      \
+  std::string_view TypeName() const override {                                           \
+    return #Name;                                                                        \
+  }                                                                                      \
+  unsigned Hooks() const override {                                                      \
+    return ::hl::HookBitsOf<decltype(&Name::OnPhysicsStep), decltype(&Name::OnFrame)>(); \
+  }                                                                                      \
+  const std::type_info& HooksOf() const override {                                       \
+    return typeid(Name);                                                                 \
+  }

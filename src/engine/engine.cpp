@@ -14,11 +14,16 @@ namespace hl {
 
 namespace {
 
-// Walks a copy: a hook may create or destroy objects while the loop runs.
-void RunHook(Scene& scene, void (Component::*hook)()) {
-  std::vector<Component*> snapshot = scene.components();
-  for (Component* c : snapshot)
+// A hook may create or destroy objects while the loop runs. Those it makes
+// join the end of the list and have not started, and nothing leaves a list
+// before the deferred destruction; so walking by index up to the length the
+// list had at first calls exactly the components a copy of it would.
+void RunHook(const std::vector<Component*>& list, void (Component::*hook)()) {
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
     if (c->started() && !c->destroyed() && c->isActiveAndEnabled()) (c->*hook)();
+  }
 }
 
 }  // namespace
@@ -134,6 +139,7 @@ void Engine::DontDestroyOnLoad(GameObject& obj) {
 
 void Engine::Log(std::string line) {
   if (logSink) logSink(line);
+  if (log_.size() >= kMaxLogLines) log_.pop_front();
   log_.push_back(std::move(line));
 }
 
@@ -143,7 +149,7 @@ void Engine::Step() {
   time.inPhysicsStep = true;
   routineTime_ = fixedTime_;
   scene_->RunStarts();
-  RunHook(*scene_, &Component::OnPhysicsStep);
+  RunHook(scene_->withPhysicsStep(), &Component::OnPhysicsStep);
   // What the physics hooks made takes part in this step's contacts.
   scene_->RunStarts();
   for (auto& [type, sys] : scene_->systems()) sys->Step(time.fixedDeltaTime);
@@ -186,7 +192,7 @@ void Engine::Frame(float dt) {
     time.time = static_cast<float>(gameTime_);
     time.deltaTime = dt;
     scene_->RunStarts();
-    RunHook(*scene_, &Component::OnFrame);
+    RunHook(scene_->withFrame(), &Component::OnFrame);
 
     // A pause asked for in the frame tick holds what would follow it.
     if (!paused_) {

@@ -21,6 +21,7 @@
 // ends a pause. time.realTime counts every frame, paused or not.
 // Rendering is the client's business, after Frame returns.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -108,8 +109,10 @@ class Engine {
     return scene_ ? scene_->FindObjectOfType<T>() : nullptr;
   }
 
+  // Every line goes to logSink; the latest kMaxLogLines stay readable.
   void Log(std::string line);
-  const std::vector<std::string>& logLines() const { return log_; }
+  static constexpr size_t kMaxLogLines = 1000;
+  const std::deque<std::string>& logLines() const { return log_; }
   std::function<void(const std::string&)> logSink;
 
   void Quit() { quitRequested_ = true; }
@@ -164,6 +167,11 @@ class Engine {
   bool finished() const { return finished_; }
   const std::string& finishedSummary() const { return finishedSummary_; }
 
+  // Nobody sees or hears this run (headless): what only shows may be left
+  // undone, such as turning health bars to the camera or keeping the follow
+  // camera clear of walls. Never read by a rule.
+  bool headless = false;
+
   // Freezes the game (see the loop above) until SetPaused(false).
   void SetPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
@@ -187,7 +195,7 @@ class Engine {
   bool finished_ = false;
   bool paused_ = false;
   std::string finishedSummary_;
-  std::vector<std::string> log_;
+  std::deque<std::string> log_;
   std::string setupError_;
   std::unique_ptr<AudioBackend> nullAudio_;
   std::unique_ptr<HapticsBackend> nullHaptics_;

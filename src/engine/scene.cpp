@@ -1,13 +1,19 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 
 namespace hl {
 
-Scene::Scene(Engine& engine, int index) : engine_(&engine), index_(index) {}
+namespace {
+std::atomic<uint64_t> gScenesMade{0};
+}
+
+Scene::Scene(Engine& engine, int index) : engine_(&engine), index_(index), serial_(++gScenesMade) {}
 
 Scene::~Scene() {
   // Every hook runs while every object still exists, then everything goes.
@@ -21,6 +27,9 @@ Scene::~Scene() {
     engine_->routines.StopAll(c);
   }
   components_.clear();
+  physicsStep_.clear();
+  frame_.clear();
+  cameras_.clear();
   objects_.clear();
   systems_.clear();
 }
@@ -44,7 +53,13 @@ GameObject* Scene::FindIncludingInactive(std::string_view name) const {
   return nullptr;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+  components_.push_back(c);
+  c->hooks_ = c->Hooks();
+  if (c->hooks_ & kHookPhysicsStep) physicsStep_.push_back(c);
+  if (c->hooks_ & kHookFrame) frame_.push_back(c);
+  if (auto* camera = dynamic_cast<Camera*>(c)) cameras_.push_back(camera);
+}
 
 void Scene::QueueCreate(Component* c) {
   if (building_ > 0) {
@@ -124,11 +139,13 @@ bool Scene::FlushDestroyed() {
     if (anyDestroyed_) continue;  // newly marked ones run their hooks first
 
     auto gone = [](Component* c) { return c->destroyed(); };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
-                      components_.end());
     auto purge = [&](std::vector<Component*>& q) {
       q.erase(std::remove_if(q.begin(), q.end(), gone), q.end());
     };
+    purge(components_);
+    purge(physicsStep_);
+    purge(frame_);
+    cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), gone), cameras_.end());
     purge(createQueue_);
     purge(startQueue_);
     // Single components destroyed on living objects.
@@ -169,8 +186,9 @@ std::vector<std::unique_ptr<GameObject>> Scene::TakeKept() {
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   for (auto& o : kept)
     for (auto& c : o->components_) {
-      components_.erase(std::remove(components_.begin(), components_.end(), c.get()),
-                        components_.end());
+      for (std::vector<Component*>* list : {&components_, &physicsStep_, &frame_})
+        list->erase(std::remove(list->begin(), list->end(), c.get()), list->end());
+      cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c.get()), cameras_.end());
       startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c.get()),
                         startQueue_.end());
     }
@@ -180,7 +198,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::TakeKept() {
 void Scene::AdoptKept(std::unique_ptr<GameObject> obj) {
   obj->scene_ = this;
   for (auto& c : obj->components_) {
-    components_.push_back(c.get());
+    Register(c.get());
     if (c->created_ && !c->started_) startQueue_.push_back(c.get());
   }
   objects_.push_back(std::move(obj));

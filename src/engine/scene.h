@@ -2,6 +2,7 @@
 // A loaded scene: its objects in creation order, its components in creation
 // order (the order of frame ticks), and the per-scene systems such as the
 // physics world and the nav mesh.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 namespace hl {
 
+class Camera;
 class Component;
 class Engine;
 
@@ -35,10 +37,19 @@ class Scene {
 
   Engine& engine() const { return *engine_; }
   int index() const { return index_; }
+  // Unique to this scene among every scene the process loads (from 1).
+  uint64_t serial() const { return serial_; }
 
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   const std::vector<Component*>& components() const { return components_; }
+  // The components whose class has that per-frame hook, in creation order:
+  // what the loop walks.
+  const std::vector<Component*>& withPhysicsStep() const { return physicsStep_; }
+  const std::vector<Component*>& withFrame() const { return frame_; }
+  // Every camera, in creation order: Camera::Main picks from these instead
+  // of searching every component.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
 
   // First object with this name that is active in the hierarchy.
   GameObject* Find(std::string_view name) const;
@@ -96,8 +107,12 @@ class Scene {
 
   Engine* engine_;
   int index_;
+  uint64_t serial_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  std::vector<Component*> physicsStep_;
+  std::vector<Component*> frame_;
+  std::vector<Camera*> cameras_;
   std::vector<Component*> createQueue_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> destroyQueue_;

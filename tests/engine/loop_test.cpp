@@ -26,6 +26,38 @@ struct Probe : Component {
   void OnDestroy() override { Say("destroy"); }
 };
 
+// Per-hook lists: one class per way of having (or not having) a hook.
+struct FrameOnly : Component {
+  HL_COMPONENT(FrameOnly)
+  void OnFrame() override { gLog->push_back("frame-only:frame"); }
+};
+struct StepOnly : Component {
+  HL_COMPONENT(StepOnly)
+
+ private:
+  void OnPhysicsStep() override { gLog->push_back("step-only:step"); }
+};
+struct NoTick : Component {
+  HL_COMPONENT(NoTick)
+  void OnStart() override { gLog->push_back("no-tick:start"); }
+};
+// Inherits its base's frame hook: it must stay on the frame list.
+struct InheritsFrame : FrameOnly {
+  HL_COMPONENT(InheritsFrame)
+};
+
+// Makes a Probe and destroys its target in its own frame tick.
+struct Spawner : Component {
+  HL_COMPONENT(Spawner)
+  GameObject* victim = nullptr;
+  void OnFrame() override {
+    gLog->push_back("spawner:frame");
+    engine().CreateObject("late").AddComponent<Probe>("late");
+    if (victim) engine().Destroy(victim);
+    victim = nullptr;
+  }
+};
+
 struct Fixture : ::testing::Test {
   std::vector<std::string> log;
   Engine engine{1};
@@ -121,6 +153,61 @@ TEST_F(LoopTest, SlowFrameIsClampedWhenAskedTo) {
   engine.maxStepsPerFrame = 5;
   engine.Frame(2.0f);
   EXPECT_EQ(std::count(log.begin(), log.end(), "p:step"), 5);
+}
+
+TEST_F(LoopTest, EachHookListHoldsTheClassesThatOverrideItInCreationOrder) {
+  struct Case {
+    Component* c;
+    unsigned hooks;
+  };
+  GameObject& o = engine.CreateObject("o");
+  const std::vector<Case> cases = {
+      {&o.AddComponent<Probe>(), kHookAll},
+      {&o.AddComponent<FrameOnly>(), kHookFrame},
+      {&o.AddComponent<StepOnly>(), kHookPhysicsStep},
+      {&o.AddComponent<NoTick>(), 0u},
+      {&o.AddComponent<InheritsFrame>(), kHookFrame},
+  };
+  std::vector<Component*> frame, step;
+  for (const Case& k : cases) {
+    EXPECT_EQ(k.c->Hooks(), k.hooks) << k.c->TypeName();
+    if (k.hooks & kHookFrame) frame.push_back(k.c);
+    if (k.hooks & kHookPhysicsStep) step.push_back(k.c);
+  }
+  EXPECT_EQ(engine.scene().withFrame(), frame);
+  EXPECT_EQ(engine.scene().withPhysicsStep(), step);
+
+  engine.Frame(0.02f);
+  std::vector<std::string> want = {"p:create",      "p:enable",         "p:start",
+                                   "no-tick:start", "p:step",           "step-only:step",
+                                   "p:frame",       "frame-only:frame", "frame-only:frame"};
+  EXPECT_EQ(log, want);
+
+  // Gone from every list once destroyed.
+  engine.Destroy(cases[1].c);
+  engine.Destroy(cases[2].c);
+  engine.Frame(0.f);
+  EXPECT_EQ(engine.scene().withFrame(), (std::vector<Component*>{cases[0].c, cases[4].c}));
+  EXPECT_EQ(engine.scene().withPhysicsStep(), std::vector<Component*>{cases[0].c});
+}
+
+TEST_F(LoopTest, AFrameTickThatMakesAndDestroysObjectsTicksWhatAlreadyRan) {
+  GameObject& spawner = engine.CreateObject("spawner");
+  GameObject& victim = engine.CreateObject("victim");
+  spawner.AddComponent<Spawner>().victim = &victim;
+  victim.AddComponent<Probe>("victim");
+  engine.Frame(0.f);
+  // The victim, after the spawner in creation order, is marked before its
+  // turn and skipped; the probe made in the tick waits for the next frame.
+  std::vector<std::string> want = {"victim:create",  "victim:enable", "victim:start",
+                                   "spawner:frame",  "late:create",   "late:enable",
+                                   "victim:disable", "victim:destroy"};
+  EXPECT_EQ(log, want);
+  log.clear();
+  engine.Frame(0.f);
+  // The first late probe ticks; the one made in this tick does not yet.
+  want = {"late:start", "spawner:frame", "late:create", "late:enable", "late:frame"};
+  EXPECT_EQ(log, want);
 }
 
 TEST_F(LoopTest, SceneLoadsAtTheEndOfTheFrameAndKeptObjectsSurvive) {

@@ -27,6 +27,21 @@ TEST(Scenes, EverySceneBuildsFromItsDataAndRunsTwice) {
   }
 }
 
+// The loop calls a frame or physics hook only on the components its lists
+// hold; a class that skipped HL_COMPONENT would answer with its base's hooks.
+TEST(Scenes, EveryComponentClassDeclaresItsOwnHooks) {
+  for (const SceneInfo& info : SceneList()) {
+    Engine engine(3);
+    ui::Install(engine);
+    RegisterScenes(engine);
+    engine.LoadScene(info.index);
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+    for (Component* c : engine.scene().components())
+      EXPECT_TRUE(c->HooksOf() == typeid(*c))
+          << info.name << ": " << typeid(*c).name() << " answers for " << c->HooksOf().name();
+  }
+}
+
 TEST(Scenes, TheArenaHoldsEachTeamsWanderRangeAndTheRiverParts) {
   Engine engine(3);
   engine.RegisterScene(1, [](Scene&) {});

@@ -381,12 +381,26 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float max
   return true;
 }
 
+bool NavMesh::Locate(Vec3 p, NavPlace& place, float maxDistance) const {
+  EnsureBaked();
+  float out[3];
+  dtPolyRef ref = impl_->Nearest(p, maxDistance, out);
+  if (!ref) return false;
+  place = {static_cast<uint64_t>(ref), {out[0], out[1], out[2]}};
+  return true;
+}
+
 bool NavMesh::MoveAlongSurface(Vec3 from, Vec3 to, Vec3& out, float maxDistance) const {
+  NavPlace place;
+  return Locate(from, place, maxDistance) && MoveAlongSurface(place, to, out);
+}
+
+bool NavMesh::MoveAlongSurface(const NavPlace& from, Vec3 to, Vec3& out) const {
   EnsureBaked();
   const Impl& m = *impl_;
-  float start[3];
-  dtPolyRef ref = m.Nearest(from, maxDistance, start);
-  if (!ref || !to.IsFinite()) return false;
+  if (!from.polygon || !m.query || !to.IsFinite()) return false;
+  const dtPolyRef ref = static_cast<dtPolyRef>(from.polygon);
+  float start[3] = {from.point.x, from.point.y, from.point.z};
   float end[3] = {to.x, to.y, to.z};
   float result[3];
   dtPolyRef visited[16];

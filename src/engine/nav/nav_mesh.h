@@ -5,6 +5,7 @@
 // out of it together with a margin of the agent radius. The bake runs once
 // the scene is ready, or at the first query when the mesh is made later (a
 // scene whose agents start inactive). Bake() bakes again on request.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct NavMeshSettings {
   float maxSlope = 45;    // degrees
   float cellSize = 0.1f;  // horizontal resolution
   float cellHeight = 0.1f;
+};
+
+// A point on the mesh with the polygon it lies on, as a search found it: a
+// caller that moves from there hands it back instead of searching again.
+struct NavPlace {
+  uint64_t polygon = 0;  // 0: none
+  Vec3 point;
 };
 
 class NavMesh : public SceneSystem {
@@ -38,6 +46,8 @@ class NavMesh : public SceneSystem {
   // The nearest point on the mesh within `maxDistance` horizontally and the
   // agent height vertically.
   bool SamplePosition(Vec3 p, Vec3& onMesh, float maxDistance) const;
+  // The same search, keeping the polygon found.
+  bool Locate(Vec3 p, NavPlace& place, float maxDistance) const;
   // Corners of the shortest path, `from` first. When `to` cannot be reached
   // the path ends at the reachable point nearest to it and `partial` is set.
   // Both ends must lie within `maxDistance` of the mesh.
@@ -47,6 +57,8 @@ class NavMesh : public SceneSystem {
   // `from` must be on the mesh (within `maxDistance`). Returns false, and
   // leaves `out` alone, otherwise. The height is the mesh's.
   bool MoveAlongSurface(Vec3 from, Vec3 to, Vec3& out, float maxDistance) const;
+  // The same from a place Locate found, with no search of its own.
+  bool MoveAlongSurface(const NavPlace& from, Vec3 to, Vec3& out) const;
 
   NavMeshSettings settings;
 

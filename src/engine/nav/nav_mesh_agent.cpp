@@ -30,7 +30,14 @@ float NonNegative(float v) {
 }  // namespace
 
 NavMesh* NavMeshAgent::Mesh() const {
-  return &gameObject().scene().System<NavMesh>();
+  // The scene's systems live as long as it does; an agent kept into the
+  // next scene finds that scene's mesh.
+  Scene& scene = gameObject().scene();
+  if (meshScene_ != scene.serial()) {
+    mesh_ = &scene.System<NavMesh>();
+    meshScene_ = scene.serial();
+  }
+  return mesh_;
 }
 
 float NavMeshAgent::Reach() const {
@@ -113,9 +120,9 @@ void NavMeshAgent::OnFrame() {
   NavMesh* mesh = Mesh();
   Transform& t = transform();
   Vec3 pos = t.position();
-  float reach = Reach();
-  Vec3 floorHere;
-  if (!pos.IsFinite() || !mesh->SamplePosition(pos, floorHere, reach)) {
+  // One search: the move below starts from the polygon it finds.
+  NavPlace here;
+  if (!pos.IsFinite() || !mesh->Locate(pos, here, Reach())) {
     ResetPath();  // pushed or dragged off the mesh: nowhere to walk from
     return;
   }
@@ -151,9 +158,9 @@ void NavMeshAgent::OnFrame() {
     }
   }
   Vec3 slid;
-  if (mesh->MoveAlongSurface(pos, next, slid, reach)) {
+  if (mesh->MoveAlongSurface(here, next, slid)) {
     // Keep the object's own height above the floor, following the floor.
-    next = {slid.x, pos.y + (slid.y - floorHere.y), slid.z};
+    next = {slid.x, pos.y + (slid.y - here.point.y), slid.z};
   } else {
     next = pos;
   }

@@ -16,6 +16,7 @@
 // Bad input: a destination that is not within reach of the mesh, or an agent
 // that stands off the mesh, makes SetDestination return false; the agent
 // then has no path and stays where it is (isOnNavMesh tells which).
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -65,6 +66,8 @@ class NavMeshAgent : public Component {
   Vec3 velocity_;
   Vec3 placed_;  // where this agent last put its object
   bool placedValid_ = false;
+  mutable NavMesh* mesh_ = nullptr;  // the System<NavMesh> of the scene numbered meshScene_
+  mutable uint64_t meshScene_ = 0;
 };
 
 }  // namespace hl

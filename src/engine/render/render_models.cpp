@@ -38,7 +38,11 @@ float Camera::DrawnFieldOfView(float aspect) const {
   return 2 * std::atan(tanY) * kRad2Deg;
 }
 
-Camera* Camera::Main(Scene& scene) { return scene.FindObjectOfType<Camera>(); }
+Camera* Camera::Main(Scene& scene) {
+  for (Camera* c : scene.cameras())
+    if (!c->destroyed() && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
 
 void LineRenderer::DumpFields(FieldWriter& out) const {
   out.Field("enabled", enabled());

@@ -41,6 +41,8 @@ void HookLeader::Init(Transform* shootPointTransform) {
   mTransform = &transform();
   ownerTransform = shootPointTransform->parent();
   hookStartTransform = shootPointTransform;
+  Transform* owner = ownerTransform.get();
+  thrownByPlayer_ = owner && owner->gameObject().GetComponent<PlayerController>();
 
   statsHook();
 
@@ -66,11 +68,6 @@ void HookLeader::Init(Transform* shootPointTransform) {
   };
 
   if (Transform* owner = ownerTransform.get()) IgnoreBodies(head, owner->gameObject(), true);
-}
-
-bool HookLeader::ThrownByPlayer() const {
-  Transform* owner = ownerTransform.get();
-  return owner && owner->gameObject().GetComponent<PlayerController>();
 }
 
 void HookLeader::statsHook() {

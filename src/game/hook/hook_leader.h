@@ -74,11 +74,15 @@ class HookLeader : public Component {
   float SpeedHook = 0.23f;
 
  private:
-  bool ThrownByPlayer() const;
+  // The player's throws wear the player's chain skin; decided in Init, as
+  // the thrower stays who it is for the whole throw.
+  bool ThrownByPlayer() const { return thrownByPlayer_ && ownerTransform.get(); }
   // Interval tests: due when more than `interval` has passed since `since`,
   // or always when the interval is zero or less.
   bool Due(float since, float interval) const;
   int listed() const { return static_cast<int>(nodes.size()); }
+
+  bool thrownByPlayer_ = false;
 };
 
 }  // namespace hl
