@@ -11,6 +11,7 @@
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/synth.h"
 #include "engine/ui/ui.h"
 #include "game/shop/list_model_button.h"
 #include "game/shop/purchase.h"
@@ -67,6 +68,8 @@ std::string Seconds(double t) {
 
 Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
   std::unique_ptr<Session> s(new Session(options));
+  // A headless run plays its sounds to nobody: their lengths are enough.
+  if (options.headless) synth::Silence();
   s->report = [](const std::string& line) { LogWarning(line); };
 
   if (!FindScene(options.scene))
@@ -135,6 +138,7 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
 
 void Session::Start(Engine& engine) {
   engine.settings = settings_;
+  engine.headless = options_.headless;
   if (!prefs_->loadWarning().empty()) report(prefs_->loadWarning());
   engine.SetPrefs(prefs_.get());
   engine.dataDir = dataDir_;

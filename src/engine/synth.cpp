@@ -1,6 +1,7 @@
 #include "engine/synth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 
@@ -59,6 +60,13 @@ void AddScaled(float* __restrict out, const float* __restrict in, int64_t n, flo
 
 }  // namespace
 
+namespace {
+std::atomic<bool> gSilenced{false};
+}
+
+void Silence() { gSilenced = true; }
+bool Silenced() { return gSilenced.load(std::memory_order_relaxed); }
+
 Mix::Mix(int sampleRate, float seconds, bool loop)
     : rate_(sampleRate),
       loop_(loop),
@@ -70,7 +78,7 @@ int64_t Mix::Index(float seconds) const {
 
 void Mix::Add(float start, const std::vector<float>& sound, float gain) {
   const int64_t size = this->size();
-  if (size == 0) return;
+  if (size == 0 || Silenced()) return;
   // In runs that do not wrap, which the compiler turns into vector adds:
   // adding rendered notes is much of the work of a mix.
   int64_t at = Index(start), k = 0;
@@ -101,7 +109,7 @@ void Echo(std::vector<float>& samples, int sampleRate, float delaySeconds, float
           float wet, bool loop) {
   const size_t n = samples.size();
   const size_t d = static_cast<size_t>(delaySeconds * static_cast<float>(sampleRate));
-  if (n == 0 || d == 0 || d >= n) return;
+  if (n == 0 || d == 0 || d >= n || Silenced()) return;
   // The echo line: e[i] = dry[i - d] + feedback * e[i - d]. On a loop it is
   // run round twice, so the start hears the end's echoes as a loop playing on
   // does; what a third round would add has gone round n / d times already.
@@ -124,7 +132,7 @@ float Peak(const std::vector<float>& samples) {
 }
 
 void Finish(std::vector<float>& samples, int sampleRate, bool loop, float peak) {
-  if (samples.empty()) return;
+  if (samples.empty() || Silenced()) return;
   // Taking the mean off keeps a loop's two ends meeting each other.
   const double mean =
       std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());

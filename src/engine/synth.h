@@ -16,6 +16,12 @@ namespace hl::synth {
 
 constexpr float kTau = 6.28318530718f;
 
+// A run that nobody hears (headless) needs a clip's length, not its sound:
+// once silenced, every clip is built at its full length but left silent,
+// which costs next to nothing. For the whole process, before any clip is made.
+void Silence();
+bool Silenced();
+
 // Frequency of a MIDI note number (69 is A4, 440 Hz).
 float NoteHz(float midi);
 
@@ -172,6 +178,7 @@ class Mix {
   // `start` and adds what it returns; the voice may keep state between calls.
   template <class Voice>
   void Render(float start, float length, Voice&& voice) {
+    if (Silenced()) return;
     const float dt = 1.0f / static_cast<float>(rate_);
     Span(Index(start), static_cast<int64_t>(length * static_cast<float>(rate_)),
          [&](int64_t k) { return voice(static_cast<float>(k) * dt); });
@@ -210,6 +217,7 @@ class Mix {
 template <class Voice>
 std::vector<float> RenderSound(int sampleRate, float seconds, Voice&& voice) {
   std::vector<float> out(static_cast<size_t>(seconds * static_cast<float>(sampleRate)));
+  if (Silenced()) return out;
   const float dt = 1.0f / static_cast<float>(sampleRate);
   for (size_t k = 0; k < out.size(); ++k) out[k] = voice(static_cast<float>(k) * dt);
   return out;

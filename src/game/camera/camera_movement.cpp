@@ -17,7 +17,9 @@ void CameraMovement::OnPhysicsStep() {
   if (!target) return;
   const Vec3 standardPos = target->position() + relCameraPos;
   const Vec3 abovePos = target->position() + Vec3::Up() * relCameraPosMag;
-  for (int i = 0; i < kCandidates; ++i) {
+  // Unseen, the view needs no clear line to the player.
+  if (engine().headless) newPos = standardPos;
+  for (int i = 0; i < kCandidates && !engine().headless; ++i) {
     const float t = static_cast<float>(i) / (kCandidates - 1);
     if (ViewingPosCheck(Lerp(standardPos, abovePos, t))) break;
   }

@@ -109,7 +109,7 @@ void Fighter::RefillBar() {
 
 void Fighter::TurnBarToCamera() {
   Canvas* canvas = CanvasRotate.get();
-  if (!canvas) return;
+  if (!canvas || engine().headless) return;
   Camera* cam = Camera::Main(gameObject().scene());
   if (!cam) return;
   Quat view = cam->transform().rotation();
