@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/canvas_layout.h"
+#include "client/font_atlas.h"
 #include "client/scene_renderer.h"
 #include "client/sprite_set.h"
 #include "client/ui_gl_renderer.h"
@@ -36,6 +37,7 @@ class FrameRenderer {
  private:
   SceneRenderer scene_;
   SpriteSet sprites_;
+  FontAtlas fonts_;
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<UiGlRenderer> ui_;
   bool imgui_ = false;

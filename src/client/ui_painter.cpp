@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "client/font_atlas.h"
 #include "client/sprite_set.h"
 #include "engine/render/world_text.h"
 #include "engine/scene.h"
@@ -78,6 +79,12 @@ const Color kAccent{0.98f, 0.74f, 0.2f, 1};
 const Color kOutline{1, 1, 1, 0.85f};
 
 }  // namespace
+
+ImFont* UiPainter::FontFor(float px, std::string_view text) {
+  if (!atlas_) return fallback_;
+  atlas_->Need(text);
+  return atlas_->Get(px);
+}
 
 UiPainter::Box UiPainter::ToBox(const Rect& r, const Mapping& m) {
   // The loaders bound what they read, but a scale or a world canvas can
@@ -227,7 +234,8 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
     Box inner{{b.min.x + pad, b.min.y}, {b.max.x - pad, b.max.y}};
     dl.PushClipRect(V(inner.min), V(inner.max), true);
     const std::string& s = field->text();
-    float caretX = font_
+    ImFont* font = FontFor(px, s);
+    float caretX = font
                        ->CalcTextSizeA(px, FLT_MAX, 0, s.data(),
                                        s.data() + std::clamp<size_t>(field->caret(), 0, s.size()))
                        .x;
@@ -235,12 +243,12 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
     float shift = std::max(0.0f, caretX - inner.w() + 2);
     float ty = (b.min.y + b.max.y - px) * 0.5f;
     if (field->allSelected()) {
-      float w = font_->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
+      float w = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
       dl.AddRectFilled({inner.min.x - shift - 1, ty - 2 * unit},
                        {inner.min.x - shift + w + 1, ty + px + 2 * unit},
                        Pack(Color{kAccent.r, kAccent.g, kAccent.b, 0.45f}));
     }
-    dl.AddText(font_, px, {inner.min.x - shift, ty}, Pack(Apply(look, Color::White())), s.data(),
+    dl.AddText(font, px, {inner.min.x - shift, ty}, Pack(Apply(look, Color::White())), s.data(),
                s.data() + s.size());
     if (field->focused() && std::fmod(std::fmax(time, 0.0f), 1.0f) < 0.6f) {
       float x = inner.min.x - shift + caretX + 1;
@@ -331,42 +339,70 @@ void UiPainter::DrawSprite(ImDrawList& dl, std::string_view sprite, Box b, unsig
 void UiPainter::DrawLabel(ImDrawList& dl, std::string_view text, bool bold, float px, Box b,
                           int align, unsigned col) {
   if (text.empty() || !(px >= 1) || (col & IM_COL32_A_MASK) == 0) return;
-  ImFont* font = font_;
+  ImFont* font = FontFor(px, text);
+  if (!font) return;
   const float heavier = bold ? std::max(0.5f, px * 0.04f) : 0;
   float scale = px / font->FontSize;
   float wrap = std::max(b.w(), px);
+  const float lineH = px;
+  // As many lines as the box holds (a little overhang allowed), at least one.
+  const size_t maxLines =
+      static_cast<size_t>(std::max(1.0f, std::floor((b.h() + lineH * 0.35f) / lineH)));
   struct Line {
     const char *begin, *end;
   };
   std::vector<Line> lines;
+  bool cut = false;  // text left over that the box cannot hold
   const char* s = text.data();
   const char* stop = text.data() + text.size();
-  while (s <= stop) {
+  while (s <= stop && !cut) {
     const char* nl = std::find(s, stop, '\n');
     const char* p = s;
     do {
-      const char* cut = font->CalcWordWrapPositionA(scale, p, nl, wrap);
-      if (cut == p) cut = p + 1;  // always make progress
-      if (cut > nl) cut = nl;
-      const char* e = cut;
+      if (lines.size() == maxLines) {
+        cut = true;
+        break;
+      }
+      const char* wrapAt = font->CalcWordWrapPositionA(scale, p, nl, wrap);
+      if (wrapAt == p) wrapAt = p + 1;  // always make progress
+      if (wrapAt > nl) wrapAt = nl;
+      const char* e = wrapAt;
       while (e > p && e[-1] == ' ') --e;
       lines.push_back({p, e});
-      p = cut;
+      p = wrapAt;
       while (p < nl && *p == ' ') ++p;
     } while (p < nl);
     if (nl == stop) break;
     s = nl + 1;
+    if (!cut && s <= stop && lines.size() == maxLines) cut = true;
   }
-  float lineH = px;
+  static constexpr const char* kEllipsis = "\xE2\x80\xA6";
+  if (cut && !lines.empty()) {
+    // The last line shown gives up letters (whole UTF-8 sequences) for "...".
+    Line& last = lines.back();
+    const float room = b.w() - font->CalcTextSizeA(px, FLT_MAX, 0, kEllipsis).x;
+    while (last.end > last.begin &&
+           font->CalcTextSizeA(px, FLT_MAX, 0, last.begin, last.end).x > room) {
+      do --last.end;
+      while (last.end > last.begin && (static_cast<unsigned char>(*last.end) & 0xC0) == 0x80);
+    }
+    while (last.end > last.begin && last.end[-1] == ' ') --last.end;
+  }
   float y = (b.min.y + b.max.y) * 0.5f - lineH * static_cast<float>(lines.size()) * 0.5f;
-  for (const Line& l : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    const bool ellipsis = cut && i + 1 == lines.size();
     float w = font->CalcTextSizeA(px, FLT_MAX, 0, l.begin, l.end).x;
+    const float tail = ellipsis ? font->CalcTextSizeA(px, FLT_MAX, 0, kEllipsis).x : 0;
     float x = b.min.x;
-    if (align == static_cast<int>(Text::Align::Center)) x = (b.min.x + b.max.x - w) * 0.5f;
-    if (align == static_cast<int>(Text::Align::Right)) x = b.max.x - w;
-    dl.AddText(font, px, {std::round(x), std::round(y)}, col, l.begin, l.end);
-    if (heavier > 0)
-      dl.AddText(font, px, {std::round(x) + heavier, std::round(y)}, col, l.begin, l.end);
+    if (align == static_cast<int>(Text::Align::Center)) x = (b.min.x + b.max.x - w - tail) * 0.5f;
+    if (align == static_cast<int>(Text::Align::Right)) x = b.max.x - w - tail;
+    for (float dx : {0.0f, heavier}) {
+      const ImVec2 at{std::round(x) + dx, std::round(y)};
+      dl.AddText(font, px, at, col, l.begin, l.end);
+      if (ellipsis) dl.AddText(font, px, {at.x + w, at.y}, col, kEllipsis);
+      if (heavier == 0) break;
+    }
     y += lineH;
   }
 }

@@ -14,13 +14,17 @@ struct ImFont;
 namespace hl {
 
 class Canvas;
+class FontAtlas;
 class Component;
 class Scene;
 class SpriteSet;
 
 class UiPainter {
  public:
-  UiPainter(SpriteSet& sprites, ImFont* font) : sprites_(sprites), font_(font) {}
+  // Text is drawn from `atlas` at the size drawn; without one (the font file
+  // is missing), from `fallback` scaled.
+  UiPainter(SpriteSet& sprites, FontAtlas* atlas, ImFont* fallback)
+      : sprites_(sprites), atlas_(atlas), fallback_(fallback) {}
 
   // `scale` is window points per canvas unit; `time` drives the caret blink.
   void DrawScreen(ImDrawList& dl, Scene& scene, Vec2 windowPoints, float scale, float time);
@@ -46,12 +50,16 @@ class UiPainter {
   void DrawSprite(ImDrawList& dl, std::string_view sprite, Box b, unsigned col, int fill,
                   float amount, bool rounded);
   // Bold text is the one font drawn twice, a fraction of its size apart.
+  // Words wrap to the box; the lines that do not fit its height are cut, the
+  // last one shown ending in an ellipsis.
   void DrawLabel(ImDrawList& dl, std::string_view text, bool bold, float sizePx, Box b, int align,
                  unsigned col);
   static Box ToBox(const Rect& r, const Mapping& m);
+  ImFont* FontFor(float px, std::string_view text);
 
   SpriteSet& sprites_;
-  ImFont* font_;
+  FontAtlas* atlas_;
+  ImFont* fallback_;
 };
 
 }  // namespace hl
