@@ -11,6 +11,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # The install test's validators of the desktop entry and the AppStream file.
   desktop-file-utils appstream
+  # scripts/format.sh, which applies the repository's .clang-format.
+  clang-format
   # The sanitizer, thread-sanitizer and fuzzing builds (clang's runtimes and libFuzzer).
   clang libclang-rt-14-dev
 )

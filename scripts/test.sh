@@ -10,7 +10,9 @@ bash "$root/scripts/deps.sh"
 jobs="${HOOKLINE_JOBS:-$(nproc)}"
 if [ "$jobs" -gt 4 ] && [ -z "${HOOKLINE_JOBS:-}" ]; then jobs=4; fi
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# HOOKLINE_WERROR=ON (as CI sets it) makes every compiler warning an error.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DHOOKLINE_WERROR="${HOOKLINE_WERROR:-OFF}"
 cmake --build "$root/build" -j"$jobs"
 
 cd "$root/build"
