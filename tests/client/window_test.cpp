@@ -68,6 +68,15 @@ bool Settles(const hl::Window& window, int w, int h) {
   return false;
 }
 
+// One connection to the X server for the whole program: a server resets
+// when its last client leaves, and a window opened during the reset fails.
+// SDL counts the subsystem's users, so each Window's quit leaves this one.
+struct KeepDisplay : ::testing::Environment {
+  void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+const auto* const kKeepDisplay = ::testing::AddGlobalTestEnvironment(new KeepDisplay);
+
 SDL_Rect Display() {
   SDL_Rect r{};
   SDL_GetDisplayBounds(0, &r);
