@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
+#include "game/match/game_controller.h"
 #include "game/match/hit_feedback.h"
 #include "scenes/scenes.h"
 
@@ -137,6 +138,23 @@ TEST(HitFeedback, AKillFloatsPlusOneWritesTheFeedAndThePlayersDeathShowsTheBanne
   m.Run(4);
   EXPECT_FALSE(pc->Dead);
   EXPECT_FALSE(banner.activeSelf()) << "gone once the player is back";
+}
+
+TEST(HitFeedback, TheResultsHideTheFeedAndTheBanner) {
+  Match m;
+  m.Run(3.5f);
+  HitFeedback* fb = HitFeedback::Instance();
+  GameObject& player = m.Object("Player");
+  GameObject& frost = m.Object("BlueBot2");
+  ASSERT_TRUE(player.GetComponent<PlayerController>()->SetDamage(1e6f));
+  fb->Killed(&frost, player);
+  m.Run(kFrame);
+  ASSERT_EQ(m.Feed(0), "Frost caught Ada");
+  ASSERT_TRUE(m.Object("DeathBanner").activeSelf());
+  GameController::Instance()->FinishGameActive = true;
+  m.Run(kFrame);
+  EXPECT_EQ(m.Feed(0), "");
+  EXPECT_FALSE(m.Object("DeathBanner").activeSelf());
 }
 
 TEST(HitFeedback, TheHookReportsCatchesAndKillsOfARealMatch) {

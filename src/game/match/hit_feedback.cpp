@@ -12,6 +12,7 @@
 #include "game/fighters/fighter.h"
 #include "game/fighters/fighter_rules.h"
 #include "game/fighters/player_controller.h"
+#include "game/match/game_controller.h"
 #include "game/services/format.h"
 
 namespace hl {
@@ -107,6 +108,11 @@ void HitFeedback::OnFrame() {
     }
     return false;
   });
+  // Once the match is over the results say it all: no feed, no banner.
+  if (const GameController* gc = GameController::Instance(); gc && gc->FinishGameActive) {
+    lines_.clear();
+    caughtBy_.clear();
+  }
   ShowFeed(now);
   Shake(now);
   ShowBanner(now);
@@ -144,7 +150,8 @@ void HitFeedback::ShowBanner(float now) {
   GameObject* banner = DeathBanner.get();
   PlayerController* player = PlayerController::Instance();
   if (!banner || !player) return;
-  if (!player->Dead) {
+  const GameController* gc = GameController::Instance();
+  if (!player->Dead || (gc && gc->FinishGameActive)) {
     playerDiedAt_ = -1;
     if (banner->activeSelf()) banner->SetActive(false);
     return;
