@@ -9,8 +9,9 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
-  # The install test's validators of the desktop entry and the AppStream file.
-  desktop-file-utils appstream
+  # The install test: validators of the desktop entry and the AppStream file,
+  # and file, which CPack's .deb needs to find the binary's libraries.
+  desktop-file-utils appstream file
   # scripts/format.sh, which applies the repository's .clang-format.
   clang-format
   # The sanitizer, thread-sanitizer and fuzzing builds (clang's runtimes and libFuzzer).

@@ -16,6 +16,8 @@
 #include "client/canvas_layout.h"
 #include "client/window_memory.h"
 #include "engine/game_store.h"
+#include "engine/prefs_sqlite.h"
+#include "fixtures/run_binary.h"
 
 namespace fs = std::filesystem;
 
@@ -167,6 +169,25 @@ TEST(WindowMemory, TheNextRunOpensAsTheLastWasLeft) {
   hl::RestoreWindow(store, *flagged, true, true);
   EXPECT_FALSE(flagged->fullscreen());
   EXPECT_TRUE(Settles(*flagged, 640, 360));
+}
+
+// The real game: a windowed run leaves its mode and size in the data folder's
+// store when it quits.
+TEST(WindowMemory, AWindowedRunKeepsItsModeAndSizeWhenItQuits) {
+  const fs::path dir = fs::temp_directory_path() / ("hl-window-run-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "quit.txt") << "0.5 key down Escape\n";  // held: the menu quits
+  hl::testing::Outcome run = hl::testing::RunHookline(
+      dir, {"--scene", "0", "--size", "800x450", "--data-dir", "data", "--input", "quit.txt"},
+      hl::testing::WithDisplay());
+  ASSERT_EQ(run.code, 0) << run.err;
+  auto store = hl::SqlitePrefStore::Open(dir / "data" / hl::SqlitePrefStore::kFileName);
+  ASSERT_TRUE(store) << store.error();
+  EXPECT_EQ((*store)->game().Get(hl::kWindowSizeKey), "800x450");
+  EXPECT_EQ((*store)->game().Get(hl::kFullscreenKey), "0");
+  store->reset();
+  fs::remove_all(dir);
 }
 
 TEST(WindowMemory, DamagedOrOversizedValuesDoNotMisplaceTheWindow) {
