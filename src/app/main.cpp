@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/batch.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "engine/engine.h"
@@ -33,6 +34,7 @@ int Run(int argc, char** argv) {
     std::printf("hookline %s\n", HOOKLINE_VERSION);
     return 0;
   }
+  if (options->batch > 0) return hl::RunBatch(*options);
 #ifndef HOOKLINE_HAS_CLIENT
   if (!options->headless) {
     hl::LogWarning(

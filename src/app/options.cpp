@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <thread>
 
 #include "engine/parse_number.h"
 
@@ -54,6 +56,7 @@ struct Parsed {
   AppOptions o;
   std::string windowFlag;  // the first window-only flag seen
   bool gaveDumpEvery = false;
+  std::string notInBatch;  // the first flag seen that a batch sets itself
 };
 
 // Seconds of game time, checked as the double they are compared as.
@@ -154,6 +157,20 @@ constexpr FlagSpec kFlags[] = {
        p.o.settings.emplace_back("autopilot", "1");
        return {};
      }},
+    {"--batch", "100", false, "N",
+     "play N matches of the set-up the preferences give, headless to their end, from seed "
+     "--seed on; one CSV row each on stdout, then a summary on stderr",
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (!ParseNumber(v, p.o.batch) || p.o.batch < 1 || p.o.batch > kMaxBatch)
+         return Bad(f, v, "a number of matches from 1 to 1000000 (e.g. --batch 100)");
+       return {};
+     }},
+    {"--jobs", "4", false, "J", "matches a --batch plays at once (default: one per core)",
+     [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
+       if (!ParseNumber(v, p.o.jobs) || p.o.jobs < 1 || p.o.jobs > kMaxJobs)
+         return Bad(f, v, "a number from 1 to 1024 (e.g. --jobs 4)");
+       return {};
+     }},
     {"--input", "FILE", false, "FILE", "timed input script (keys, sticks, clicks, pointer, text)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (v.empty()) return Bad(f, "", "an input script file");
@@ -234,6 +251,16 @@ const FlagSpec* FindFlag(std::string_view name) {
 // The rules between flags, once all are read.
 std::optional<Error> CheckTogether(const Parsed& p) {
   const AppOptions& o = p.o;
+  if (o.jobs > 0 && o.batch == 0) return Error{"--jobs is for a batch; add --batch N"};
+  if (o.batch > 0) {
+    if (!p.notInBatch.empty())
+      return Error{p.notInBatch +
+                   " is not for a batch, which plays every match headless to its end in a "
+                   "scratch folder of its own; drop it"};
+    if (o.scene != 0 && o.scene != 1)
+      return Error{"--batch plays the match (scene 1); drop --scene"};
+    if (!p.windowFlag.empty()) return Error{p.windowFlag + " is for the window; drop it"};
+  }
   if (o.seconds >= 0 && o.untilFinished)
     return Error{"--seconds and --until-finished both say when to stop; give one of them"};
   if (o.headless && o.seconds < 0 && !o.untilFinished)
@@ -296,6 +323,21 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
     }
     if (std::optional<Error> e = flag->apply(p, flag->name, value)) return *e;
     if (flag->windowOnly && p.windowFlag.empty()) p.windowFlag = flag->name;
+    constexpr std::string_view kBatchSets[] = {"--seconds", "--data-dir",   "--input",
+                                               "--dump",    "--dump-every", "--dump-at"};
+    if (p.notInBatch.empty() &&
+        std::find(std::begin(kBatchSets), std::end(kBatchSets), flag->name) != std::end(kBatchSets))
+      p.notInBatch = flag->name;
+  }
+  if (p.o.batch > 0) {
+    if (p.o.scene != 0 && p.o.scene != 1)
+      return Error{"--batch plays the match (scene 1); drop --scene"};
+    // What every match of a batch is, checked below like any headless run.
+    p.o.headless = true;
+    p.o.untilFinished = true;
+    p.o.scene = 1;
+    if (p.o.jobs == 0)
+      p.o.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 1024u));
   }
   if (std::optional<Error> e = CheckTogether(p)) return *e;
   std::sort(p.o.dumpAt.begin(), p.o.dumpAt.end());

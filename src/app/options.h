@@ -32,6 +32,10 @@ struct AppOptions {
   double dumpEvery = 0;        // 0: not given
   std::vector<double> dumpAt;  // sorted
 
+  // --batch N: N matches from seed `seed` on, `jobs` at a time (0: not a batch).
+  int batch = 0;
+  int jobs = 0;  // after parsing, at least 1
+
   // The window's, read here and handed to the client.
   bool fullscreen = false;
   int width = 1280, height = 720;
@@ -75,5 +79,8 @@ constexpr double kUntilFinishedCap = 3600;
 constexpr long long kMaxHeadlessFrames = 1ll << 21;
 // Largest window side --size takes, in pixels.
 constexpr int kMaxWindowSide = 16384;
+// Most matches one --batch plays, and most at once.
+constexpr int kMaxBatch = 1000000;
+constexpr int kMaxJobs = 1024;
 
 }  // namespace hl

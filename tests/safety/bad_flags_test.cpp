@@ -68,6 +68,14 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
        {"--screenshot-at", "1e9", "--screenshot", "s.png"},
        "for --screenshot-at"},
       {"a screenshot without its time", {"--screenshot", "s.png"}, "add --screenshot-at"},
+      // A batch writes nothing but its rows: no data folder, dump or script of the player's.
+      {"a batch of no matches", {"--batch", "0"}, "for --batch"},
+      {"jobs without a batch", {"--headless", "--seconds", "1", "--jobs", "2"}, "add --batch"},
+      {"a batch into the player's data folder",
+       {"--batch", "2", "--data-dir", "data"},
+       "--data-dir is not for a batch"},
+      {"a batch with a dump", {"--batch", "2", "--dump", "x.jsonl"}, "--dump is not for a batch"},
+      {"a batch of the menu", {"--batch", "2", "--scene", "2"}, "drop --scene"},
       // Nothing from the command line reaches the terminal raw.
       {"a flag with an escape sequence", {"--bogus\x1b[31m"}, "unknown flag '--bogus\\x1b[31m'"},
       {"a preference key with a line break",

@@ -169,6 +169,12 @@ class GameController : public Singleton<GameController> {
   void CreditDraggedKills();
   std::string Summary() const;
 
+ public:
+  // The verdicts shown at the end ("WIN", "WiN", "LOSE", "DRAW"); empty before.
+  const std::string& redVerdict() const { return redVerdict_; }
+  const std::string& blueVerdict() const { return blueVerdict_; }
+
+ private:
   std::string redVerdict_;
   std::string blueVerdict_;
 };
