@@ -157,6 +157,47 @@ TEST_F(UiTest, ThePressThatFocusesSelectsAllSoTypingReplacesIt) {
   EXPECT_FALSE(f.allSelected());
 }
 
+// A name of at most 16 letters, whatever their bytes, and only what a
+// one-line field can show, whether typed or stored earlier.
+TEST_F(UiTest, TheNameLimitCountsLettersAndTheFieldKeepsOnlyPrintableText) {
+  InputField& f = Widget<InputField>("Name", {100, 100});
+  f.characterLimit = 16;
+  struct Case {
+    const char* stored;
+    const char* typed;
+    const char* want;
+  } cases[] = {
+      {"", "ABCDEFGHIJKLMNO\U0001F600", "ABCDEFGHIJKLMNO\U0001F600"},  // 16 letters, 19 bytes
+      {"", "ABCDEFGHIJKLMNOP\U0001F600", "ABCDEFGHIJKLMNOP"},
+      {"",
+       "\u0410\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440 "
+       "\u041f\u0443\u0448\u043a\u0438\u043d!!",
+       "\u0410\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440 "
+       "\u041f\u0443\u0448\u043a\u0438\u043d"},
+      {"\u0396\u03c9\u03ae", "", "\u0396\u03c9\u03ae"},
+      {"Ada\x1b[31m\nBob\x7f\xc2\x9b\xe2\x80\xa8!", "", "Ada[31mBob!"},  // controls, C1, U+2028
+      {"", "x\ty\rz\xff\xc3", "xyz"},        // broken UTF-8 dropped whole
+      {"", "\xc0\xaf\xed\xa0\x80ok", "ok"},  // overlong and surrogate too
+      {"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
+       "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
+       "!",
+       "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
+       "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    f.SetText(c.stored);
+    if (*c.typed) {
+      if (!f.focused()) Tap({110, 110}, {110, 110});
+      Tap({110, 110}, {110, 110});  // keep the text, type on at its end
+      engine.input.AddText(c.typed);
+      engine.Frame(1.0f / 60);
+    }
+    EXPECT_EQ(f.text(), c.want);
+    EXPECT_EQ(f.caret(), static_cast<int>(f.text().size()));
+  }
+}
+
 TEST_F(UiTest, FillAmountIsClamped) {
   Image& img = Widget<Image>("Bar", {0, 0});
   img.SetFillAmount(1.7f);

@@ -2,6 +2,8 @@
 // A one-line text input: focused by a press, then it takes typed text,
 // backspace and return. The press that focuses it selects its whole text,
 // so that typing replaces it (a second press keeps the text and types on).
+// It holds printable characters only (no control characters, no line
+// breaks, valid UTF-8), and its limit counts characters, not bytes.
 #include <string>
 
 #include "engine/component.h"
@@ -14,7 +16,7 @@ class InputField : public Component {
   void DumpFields(FieldWriter& out) const override;
 
   bool interactable = true;
-  int characterLimit = 0;  // 0: no limit
+  int characterLimit = 0;  // in characters (code points); 0: no limit
   float fontSize = 24;
 
   const std::string& text() const { return text_; }

@@ -155,10 +155,67 @@ void Slider::DumpFields(FieldWriter& out) const {
 
 // ---- InputField ----
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s` and its
+// code point, or 0 for a broken one (overlong, a surrogate, past U+10FFFF,
+// cut short).
+size_t DecodeOne(std::string_view s, char32_t& cp) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  size_t n = c < 0x80             ? 1
+             : (c & 0xE0) == 0xC0 ? 2
+             : (c & 0xF0) == 0xE0 ? 3
+             : (c & 0xF8) == 0xF0 ? 4
+                                  : 0;
+  if (n == 0 || s.size() < n) return 0;
+  cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i) & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+// What a one-line field shows: no control characters (C0, DEL, C1), no line
+// or paragraph separators, nothing that is not UTF-8.
+bool Printable(char32_t cp) {
+  return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != 0x2028 && cp != 0x2029;
+}
+
+size_t CodePoints(std::string_view s) {
+  size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// The printable characters of `in`, whole, at most `limit` of them (0: any).
+std::string OneLine(std::string_view in, size_t limit) {
+  std::string out;
+  size_t count = 0;
+  while (!in.empty() && (limit == 0 || count < limit)) {
+    char32_t cp = 0;
+    const size_t n = DecodeOne(in, cp);
+    if (n == 0) {
+      in.remove_prefix(1);
+      continue;
+    }
+    if (Printable(cp)) {
+      out.append(in.substr(0, n));
+      ++count;
+    }
+    in.remove_prefix(n);
+  }
+  return out;
+}
+
+}  // namespace
+
 void InputField::SetText(std::string t) {
-  text_ = std::move(t);
-  if (characterLimit > 0 && static_cast<int>(text_.size()) > characterLimit)
-    text_.resize(static_cast<size_t>(characterLimit));
+  // A stored name may hold anything; the field keeps what it could type.
+  text_ = OneLine(t, characterLimit > 0 ? static_cast<size_t>(characterLimit) : 0);
   caret_ = static_cast<int>(text_.size());
   allSelected_ = false;
 }
@@ -185,12 +242,15 @@ void InputField::Press() {
 void InputField::Type(std::string_view s) {
   if (s.empty()) return;
   if (allSelected_) SetText({});
-  for (char ch : s) {
-    if (static_cast<unsigned char>(ch) < 0x20) continue;  // no control characters in a name
-    if (characterLimit > 0 && static_cast<int>(text_.size()) >= characterLimit) break;
-    text_.insert(text_.begin() + caret_, ch);
-    ++caret_;
-  }
+  // The limit counts letters, not bytes, and never cuts one in two.
+  const size_t room = characterLimit > 0
+                          ? static_cast<size_t>(characterLimit) -
+                                std::min(CodePoints(text_), static_cast<size_t>(characterLimit))
+                          : 0;
+  if (characterLimit > 0 && room == 0) return;
+  const std::string typed = OneLine(s, room);
+  text_.insert(static_cast<size_t>(caret_), typed);
+  caret_ += static_cast<int>(typed.size());
 }
 
 void InputField::Backspace() {
