@@ -162,6 +162,13 @@ void Session::BeforeFrame(Engine& engine) {
 
 void Session::AfterFrame(Engine& engine) {
   CheckDumps(engine);
+  // A write that failed is said when it fails, not only at the end: the
+  // value is kept in memory and tried again with the next write.
+  const std::string& error = prefs_->writeError();
+  if (error != reportedWriteError_) {
+    if (!error.empty()) report("warning: " + error + "; kept for now and tried again");
+    reportedWriteError_ = error;
+  }
 }
 
 void Session::CheckDumps(Engine& engine) {

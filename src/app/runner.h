@@ -62,6 +62,7 @@ class Session {
   size_t nextMark_ = 0;
   double nextEvery_ = 1;  // the next --dump-every mark, in periods
   bool failed_ = false;
+  std::string reportedWriteError_;
 };
 
 // Runs frames of the fixed frame time until the session says stop.

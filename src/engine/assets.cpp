@@ -109,7 +109,7 @@ Result<void> ReadSettings(const nlohmann::json& doc, std::string_view source, Se
   if (!doc.is_object()) return Error{file + " must hold one JSON object"};
   for (const auto& [key, value] : doc.items()) {
     if (value.is_object() || value.is_array() || value.is_null())
-      return Error{file + ": \"" + key + "\" must be a string, number or boolean"};
+      return Error{file + ": \"" + Printable(key) + "\" must be a string, number or boolean"};
     out.Set(key, SettingText(value));
   }
   return {};

@@ -144,7 +144,8 @@ bool JsonReader::Fail(const Place& where, std::string what) {
 }
 
 std::string JsonReader::error() const {
-  return failed() ? source_ + ": " + where_ + ": " + what_ : std::string();
+  // Names and values from the file are shown escaped: the fault stays one line.
+  return failed() ? Printable(source_ + ": " + where_ + ": " + what_) : std::string();
 }
 
 bool JsonReader::Keys(const json& obj, const Place& where,

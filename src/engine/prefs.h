@@ -50,6 +50,8 @@ class PrefStore {
   // Why the last write failed, empty while writes succeed (a persistent store
   // says which key and why).
   const std::string& writeError() const { return writeError_; }
+  // The last failed write failed for want of disk space.
+  bool diskFull() const { return diskFull_; }
 
   // The game's own values, kept beside the preferences.
   GameStore& game() { return *game_; }
@@ -67,6 +69,7 @@ class PrefStore {
   virtual bool Accepts(const Value& v) const { return true; }
   std::map<std::string, Value, std::less<>> values_;
   std::string writeError_;
+  bool diskFull_ = false;
 
  private:
   void Set(std::string_view key, Value v);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -43,6 +44,10 @@ Error Failure(const std::filesystem::path& file, int rc, sqlite3* db) {
     case SQLITE_LOCKED:
       return {"preferences database " + QuotedPath(file) +
               " is locked by another process (is another game running?); close it and try again"};
+    case SQLITE_FULL:
+      // Not damage: the file is whole, only this write did not fit.
+      return {"the disk holding preferences database " + QuotedPath(file) +
+              " is full; free some space (the file itself is sound)"};
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
@@ -216,7 +221,8 @@ class SqliteGameStore : public GameStore {
 };
 
 Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesystem::path& file,
-                                                               const KeyCheck& known) {
+                                                               const KeyCheck& known,
+                                                               long long maxBytes) {
   // A link would have the game write where it points, outside the data
   // folder (a dangling one even creates a database there).
   for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -302,6 +308,16 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
     return Error{"preferences database " + QuotedPath(file) +
                  " cannot use a write-ahead log (mode " + Quoted(mode.text) +
                  "); put the data folder on a local disk"};
+  // Never grown past what the next start accepts (kMaxFileBytes): a write
+  // beyond it fails as a full disk would, and the file stays readable.
+  {
+    Row pageSize = QueryOne(raw, "PRAGMA page_size");
+    if (pageSize.rc != SQLITE_OK || pageSize.integer <= 0) return Failure(file, pageSize.rc, raw);
+    const long long pages = std::max<long long>(1, maxBytes / pageSize.integer);
+    if (Row r = QueryOne(raw, ("PRAGMA max_page_count=" + std::to_string(pages)).c_str());
+        r.rc != SQLITE_OK)
+      return Failure(file, r.rc, raw);
+  }
   // In WAL mode NORMAL survives a crash of the game; only a power cut can
   // lose the last writes, and never the file.
   if (Row r = QueryOne(raw, "PRAGMA synchronous=NORMAL"); r.rc != SQLITE_OK)
@@ -381,7 +397,9 @@ bool SqlitePrefStore::Write(const std::string& key, const Value& v) {
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   if (rc == SQLITE_DONE) return true;
-  writeError_ = "could not store preference '" + key + "': " + Failure(file_, rc, db_).message;
+  diskFull_ = (rc & 0xff) == SQLITE_FULL;
+  writeReason_ = Failure(file_, rc, db_).message;
+  writeError_ = "could not store preference '" + key + "': " + writeReason_;
   return false;
 }
 
@@ -395,15 +413,18 @@ bool SqlitePrefStore::WriteGame(std::string_view key, const std::string* value) 
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   if (rc == SQLITE_DONE) return true;
-  writeError_ = "could not store the game's value '" + std::string(key) +
-                "': " + Failure(file_, rc, db_).message;
+  diskFull_ = (rc & 0xff) == SQLITE_FULL;
+  writeReason_ = Failure(file_, rc, db_).message;
+  writeError_ = "could not store the game's value '" + std::string(key) + "': " + writeReason_;
   return false;
 }
 
 bool SqlitePrefStore::Exec(const char* sql, const char* what) {
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
-  writeError_ = std::string("could not ") + what + ": " + Failure(file_, rc, db_).message;
+  diskFull_ = (rc & 0xff) == SQLITE_FULL;
+  writeReason_ = Failure(file_, rc, db_).message;
+  writeError_ = std::string("could not ") + what + ": " + writeReason_;
   return false;
 }
 
@@ -433,7 +454,15 @@ void SqlitePrefStore::Persist(const std::string& key, const Value& v) {
   if (!upsert_) return;
   // While older writes are stuck the database is likely held elsewhere: queue
   // this one too rather than wait on the lock once more in the same frame.
-  if (!Flush() || !Write(key, v)) unsaved_.insert_or_assign(key, v);
+  if (!Flush()) {
+    // Held back by an older write: every key waiting is named.
+    unsaved_.insert_or_assign(key, v);
+    std::string keys;
+    for (const auto& [k, value] : unsaved_) keys += (keys.empty() ? "'" : ", '") + k + "'";
+    writeError_ = "could not store preferences " + keys + ": " + writeReason_;
+    return;
+  }
+  if (!Write(key, v)) unsaved_.insert_or_assign(key, v);
 }
 
 bool SqlitePrefStore::Flush() {
@@ -444,7 +473,10 @@ bool SqlitePrefStore::Flush() {
     if (!Write(it->first, it->second)) break;
     it = unsaved_.erase(it);
   }
-  if (unsaved_.empty()) writeError_.clear();
+  if (unsaved_.empty()) {
+    writeError_.clear();
+    diskFull_ = false;
+  }
   return unsaved_.empty();
 }
 

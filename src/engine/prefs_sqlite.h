@@ -32,8 +32,11 @@ class SqlitePrefStore : public PrefStore {
 
   // Opens the database at `file`, creating it when missing. A damaged,
   // foreign, read-only or locked file is refused untouched.
+  // The file never grows beyond `maxBytes` (a smaller bound stands in for a
+  // full disk in tests).
   static Result<std::unique_ptr<SqlitePrefStore>> Open(const std::filesystem::path& file,
-                                                       const KeyCheck& known = {});
+                                                       const KeyCheck& known = {},
+                                                       long long maxBytes = kMaxFileBytes);
   ~SqlitePrefStore() override;
 
   const std::filesystem::path& file() const { return file_; }
@@ -67,6 +70,7 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* gameDelete_ = nullptr;
   std::map<std::string, Value, std::less<>> unsaved_;
   std::string loadWarning_;
+  std::string writeReason_;  // why the last write failed, without its key
 };
 
 }  // namespace hl

@@ -278,4 +278,39 @@ TEST_F(PrefsTest, TheGameTableIsOursAndCheckedLikeTheRest) {
   EXPECT_EQ(ReadAll(file), before);
 }
 
+// A full disk is not damage: the message says so, names the key that did
+// not fit and never advises throwing the file away; the value is kept and
+// stored once there is room, and the file stays sound.
+TEST_F(PrefsTest, AFullDiskNamesTheKeyAndKeepsTheValueForLater) {
+  {
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    store->SetFloat("Gold", 10);
+  }
+  // A bound just above the file stands in for a disk with no room left.
+  auto r = SqlitePrefStore::Open(file, {}, 8 * 4096);
+  ASSERT_TRUE(r) << r.error();
+  auto store = std::move(*r);
+  store->SetString("Name", std::string(200000, 'x'));
+  EXPECT_TRUE(store->diskFull());
+  store->SetFloat("BlueTeamCount", 5);  // held back behind it: named itself
+  for (const std::string& e : {store->writeError()}) {
+    EXPECT_NE(e.find("'BlueTeamCount'"), std::string::npos) << e;
+    EXPECT_NE(e.find("is full"), std::string::npos) << e;
+    EXPECT_EQ(e.find("move it away"), std::string::npos) << e;
+    EXPECT_EQ(e.find("delete"), std::string::npos) << e;
+    EXPECT_EQ(e.find("damaged"), std::string::npos) << e;
+  }
+  EXPECT_TRUE(store->hasUnsaved());
+  EXPECT_EQ(store->GetFloat("BlueTeamCount", 0), 5) << "the run goes on with its value";
+  store->SetString("Name", "Ada");  // room again: everything held back goes in
+  EXPECT_TRUE(store->Flush()) << store->writeError();
+  EXPECT_FALSE(store->diskFull());
+  store.reset();
+  store = OpenOk();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetFloat("BlueTeamCount", 0), 5);
+  EXPECT_EQ(store->GetString("Name", ""), "Ada");
+}
+
 }  // namespace

@@ -237,6 +237,30 @@ TEST(Reward, ANotificationAfterItsResultsScreenIsGonePaysNothing) {
   EXPECT_FLOAT_EQ(w.gold(), 17);
 }
 
+// A store whose writes fail as on a full disk.
+class FullDisk : public PrefStore {
+ protected:
+  void Persist(const std::string& key, const Value&) override {
+    writeError_ = "could not store preference '" + key + "': the disk is full";
+    diskFull_ = true;
+  }
+};
+
+TEST(Reward, ARewardThatCannotBeSavedSaysSoOnTheResultsScreen) {
+  RewardWorld w("never", 5);
+  FullDisk full;
+  full.SetFloat("Gold", 5);
+  w.engine.SetPrefs(&full);
+  w.panel().SetInfo(3);
+  ASSERT_TRUE(w.Click("SetGoldButton"));
+  EXPECT_TRUE(w.panelOpen()) << "not closed as if it were paid away";
+  EXPECT_EQ(w.panel().GoldText->text, "Not saved: disk full");
+  EXPECT_FLOAT_EQ(full.GetFloat("Gold", 0), 35) << "kept for the retry";
+  w.panel().SetCurrenGold();
+  EXPECT_FLOAT_EQ(full.GetFloat("Gold", 0), 35) << "still paid once";
+  w.engine.SetPrefs(nullptr);
+}
+
 TEST(MatchEnd, TheAuthoredMatchListsEveryRowAndDoublesTheReward) {
   Engine engine(3);
   ASSERT_TRUE(assets::LoadSettings(engine.settings));

@@ -9,6 +9,13 @@
 
 namespace hl {
 
+namespace {
+
+constexpr const char* kNotSavedFull = "Not saved: disk full";
+constexpr const char* kNotSaved = "Not saved yet";
+
+}  // namespace
+
 void SetGoldController::OnStart() {
   if (Button* b = SetGoldButton.get()) b->AddListener([this] { SetCurrenGold(); });
 }
@@ -39,6 +46,12 @@ void SetGoldController::Pay(float amount) {
   paid = true;
   PrefStore& prefs = engine().prefs();
   prefs.SetFloat(pref::kGold, prefs.GetFloat(pref::kGold, 0) + amount);
+  if (!prefs.writeError().empty()) {
+    // The gold is kept and the write tried again, but the player is told
+    // now rather than finding it gone: the panel stays up and says so.
+    if (Text* t = GoldText.get()) t->text = prefs.diskFull() ? kNotSavedFull : kNotSaved;
+    return;
+  }
   gameObject().SetActive(false);
 }
 

@@ -37,7 +37,7 @@ Result<std::vector<Common>> ParseEntries(const Json& j, std::string_view source,
     for (const auto& [key, value] : e.items()) {
       const bool known = key == "Name" || key == "Cost" || key == "IconSprite" || key == "Number" ||
                          (withModel && key == "Model");
-      if (!known) return Error{where + ": unknown member \"" + key + "\""};
+      if (!known) return Error{where + ": unknown member \"" + Printable(key) + "\""};
     }
     Common c;
     for (const char* key : {"Name", "IconSprite"}) {
