@@ -1,13 +1,15 @@
 // What a full match costs: the player (on autopilot) and nine bots, all
 // throwing, in the match scene as authored. One frame at 60 Hz, measured
 // after the start countdown; and a whole 120 s match run as fast as it goes,
-// reported as a multiple of real time.
+// reported as a multiple of real time. Both run as the headless runner does:
+// nobody sees or hears them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "engine/engine.h"
 #include "engine/prefs.h"
+#include "engine/synth.h"
 #include "engine/ui/ui.h"
 #include "game/menu/pref_keys.h"
 #include "scenes/scenes.h"
@@ -19,6 +21,8 @@ constexpr float kFrame = 1.0f / 60;
 
 // A 4-against-5 time-limit match of `seconds`, loaded and past its countdown.
 void StartMatch(Engine& engine, float seconds) {
+  synth::Silence();
+  engine.headless = true;
   ui::Install(engine);
   RegisterScenes(engine);
   engine.settings.Set("autopilot", "1");

@@ -12,14 +12,17 @@ namespace {
 // Calls `fn` on every started, active component that should hear about a
 // contact of `c`: those of its object, and of its body's object if that is
 // another one.
+// A callback may add components to the object (they join the end, not yet
+// started) but none leaves before the deferred destruction: walking by index
+// up to the count there was at first calls those a copy would.
 template <class F>
 void ForRecipients(Collider& c, F&& fn) {
   auto visit = [&](GameObject& o) {
-    std::vector<Component*> list;
-    list.reserve(o.components().size());
-    for (auto& comp : o.components()) list.push_back(comp.get());
-    for (Component* comp : list)
+    const size_t count = o.components().size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* comp = o.components()[i].get();
       if (!comp->destroyed() && comp->started() && comp->isActiveAndEnabled()) fn(*comp);
+    }
   };
   visit(c.gameObject());
   if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
@@ -37,20 +40,16 @@ bool FastPairCounts(const void* context, const FastLinks::Link& link,
 
 }  // namespace
 
-struct PhysicsWorld::Impl::Touch {
-  Collider* a;
-  Collider* b;
-  PairKey key;
-  float nearest;
-  std::vector<ContactPoint> points;  // as seen from a
-};
-
 void PhysicsWorld::Impl::Report() {
-  std::vector<FastLinks::Begin> fastBegins;
+  Scratch& s = scratch;
+  std::vector<FastLinks::Begin>& fastBegins = s.fastBegins;
+  fastBegins.clear();
   fast.Detect(kTouch, FastPairCounts, &ignored, fastBegins);
 
-  std::vector<Touch> touches;
-  std::unordered_map<PairKey, size_t, PairHash> where;
+  s.used = 0;
+  std::vector<Touch>& touches = s.touches;
+  std::unordered_map<PairKey, size_t, PairHash>& where = s.where;
+  where.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -62,8 +61,8 @@ void PhysicsWorld::Impl::Report() {
       Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       PairKey key = MakeKey(c0->slot_->id, c1->slot_->id);
-      auto [it, fresh] = where.try_emplace(key, touches.size());
-      if (fresh) touches.push_back({c0, c1, key, p.getDistance(), {}});
+      auto [it, fresh] = where.try_emplace(key, s.used);
+      if (fresh) s.Add(c0, c1, key, p.getDistance());
       Touch& t = touches[it->second];
       t.nearest = std::min(t.nearest, float(p.getDistance()));
       if (p.getDistance() > kTouch) continue;
@@ -74,9 +73,11 @@ void PhysicsWorld::Impl::Report() {
       t.points.push_back({point, normal, t.a, t.b});
     }
   }
-  PairSet now;
-  std::vector<size_t> begins;
-  for (size_t i = 0; i < touches.size(); ++i) {
+  PairSet& now = s.now;
+  now.clear();
+  std::vector<size_t>& begins = s.begins;
+  begins.clear();
+  for (size_t i = 0; i < s.used; ++i) {
     Touch& t = touches[i];
     if (t.nearest > kTouch) continue;
     bool was = touching.count(t.key) > 0;
@@ -87,12 +88,10 @@ void PhysicsWorld::Impl::Report() {
   }
   touching.swap(now);
   for (const FastLinks::Begin& fb : fastBegins) {
-    touches.push_back({fb.link,
-                       fb.solid,
-                       MakeKey(IdOf(*fb.link), IdOf(*fb.solid)),
-                       fb.contact.separation,
-                       {{fb.contact.point, fb.contact.normal, fb.link, fb.solid}}});
-    begins.push_back(touches.size() - 1);
+    Touch& t = s.Add(fb.link, fb.solid, MakeKey(IdOf(*fb.link), IdOf(*fb.solid)),
+                     fb.contact.separation);
+    t.points.push_back({fb.contact.point, fb.contact.normal, fb.link, fb.solid});
+    begins.push_back(s.used - 1);
   }
   for (size_t i : begins) Deliver(touches[i]);
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -129,9 +130,38 @@ struct PhysicsWorld::Impl {
   void SyncOut();
 
   // world_contacts.cpp
-  struct Touch;
+  // A pair that touched in this step, with its points as seen from a.
+  struct Touch {
+    Collider* a;
+    Collider* b;
+    PairKey key;
+    float nearest;
+    std::vector<ContactPoint> points;
+  };
+  // Report's buffers, kept between steps so that a step allocates nothing
+  // once they have grown.
+  struct Scratch {
+    std::vector<FastLinks::Begin> fastBegins;
+    std::vector<Touch> touches;
+    size_t used = 0;  // touches in use this step; the rest keep their buffers
+    std::unordered_map<PairKey, size_t, PairHash> where;
+    PairSet now;
+    std::vector<size_t> begins;
+
+    Touch& Add(Collider* a, Collider* b, PairKey key, float nearest) {
+      if (used == touches.size()) touches.emplace_back();
+      Touch& t = touches[used++];
+      t.a = a;
+      t.b = b;
+      t.key = key;
+      t.nearest = nearest;
+      t.points.clear();
+      return t;
+    }
+  };
   void Report();
   void Deliver(Touch& t);
+  Scratch scratch;
 
   template <class Slot>
   static void SwapRemove(std::vector<std::unique_ptr<Slot>>& list, Slot* s) {
