@@ -96,7 +96,12 @@ bool FontAtlas::Rebuild(float scale) {
     wanted_.clear();
     return false;
   }
-  std::set<int> sizes = wanted_;
+  // A size asked for brings its neighbours: a label in the world changes size
+  // as it moves, and one rebuild then serves the next steps too.
+  std::set<int> sizes;
+  for (int w : wanted_)
+    for (int n : {Bucket(static_cast<float>(w) * 0.93f), w, Bucket(static_cast<float>(w) * 1.08f)})
+      if (n >= 6) sizes.insert(n);
   if (!rescaled)
     sizes.insert(baked_.begin(), baked_.end());
   else if (sizes.empty())

@@ -5,7 +5,8 @@
 // a new scale gets glyphs made for it, and a typed Greek name gets its
 // letters). Small text is never a large glyph shrunk without filtering.
 // Until the rebuild the nearest size it has stands in. Sizes above 32 px go
-// in steps of a tenth, so a zooming world label does not rebuild every frame.
+// in steps of a tenth, and a size asked for brings its neighbours, so a label
+// in the world that grows or shrinks as it moves seldom needs a rebuild.
 #include <memory>
 #include <set>
 #include <string>

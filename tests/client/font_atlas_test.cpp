@@ -59,7 +59,8 @@ TEST_F(FontAtlasBuild, AskedSizesAndLettersArrivedAtTheNextRebuild) {
   // A new scale drops the sizes no longer asked for.
   atlas.Get(20);
   EXPECT_TRUE(atlas.Rebuild(2));
-  EXPECT_FLOAT_EQ(atlas.Get(11)->FontSize, 20);
+  EXPECT_FLOAT_EQ(atlas.Get(20)->FontSize, 20);
+  EXPECT_GT(atlas.Get(11)->FontSize, 15) << "11 px is no longer baked";
 }
 
 // A 200x30 box at the middle of a 1280x720 screen, its label drawn.
