@@ -2,10 +2,19 @@
 
 #include <SDL.h>
 #include <stb_image.h>
+#include <stdlib.h>
 
 #include <cstring>
 
 namespace hl {
+
+namespace {
+
+constexpr const char* kDesktopId = "org.hookline.Hookline";
+constexpr const char* kX11Class = "SDL_VIDEO_X11_WMCLASS";
+constexpr const char* kWaylandId = "SDL_VIDEO_WAYLAND_WMCLASS";
+
+}  // namespace
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
   if (settings.width <= 0 || settings.height <= 0)
@@ -25,6 +34,19 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
         "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
         "run with --headless to play without a window"};
 #endif
+  // The desktop matches the window to its entry, org.hookline.Hookline.desktop,
+  // by its class (X11) or application id (Wayland), which SDL reads from the
+  // environment when it makes the window. A value the player set stays; ours
+  // is taken out again so that nothing the game starts inherits it.
+  const bool classSet = !SDL_getenv(kX11Class) && SDL_setenv(kX11Class, kDesktopId, 0) == 0;
+  const bool idSet = !SDL_getenv(kWaylandId) && SDL_setenv(kWaylandId, kDesktopId, 0) == 0;
+  struct Unset {
+    bool classSet, idSet;
+    ~Unset() {
+      if (classSet) unsetenv(kX11Class);
+      if (idSet) unsetenv(kWaylandId);
+    }
+  } unset{classSet, idSet};
   std::unique_ptr<Window> w(new Window);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return Error{std::string("cannot open a window (") + SDL_GetError() +
