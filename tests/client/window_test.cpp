@@ -58,10 +58,11 @@ TEST(Icon, TheWindowTakesItAndRefusesAFileThatIsNoPicture) {
   fs::remove(bogus);
 }
 
-// Lets the X server's answers reach SDL until the window has the size, or a
-// few seconds have passed.
+// Lets the X server's answers reach SDL until the window has the size, or
+// ten seconds have passed (a loaded machine drawing many windows in software
+// can take seconds).
 bool Settles(const hl::Window& window, int w, int h) {
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     SDL_PumpEvents();
     hl::Vec2 p = window.points();
     if (static_cast<int>(p.x) == w && static_cast<int>(p.y) == h) return true;
