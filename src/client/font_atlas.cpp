@@ -127,8 +127,9 @@ bool FontAtlas::Rebuild(float scale) {
     config.OversampleH = size < 24 ? 2 : 1;
     config.OversampleV = 1;
     config.PixelSnapH = false;
-    if (ImFont* f = atlas.AddFontFromMemoryTTF(data_.data(), static_cast<int>(data_.size()),
-                                               static_cast<float>(size), &config, ranges_->list.Data))
+    if (ImFont* f =
+            atlas.AddFontFromMemoryTTF(data_.data(), static_cast<int>(data_.size()),
+                                       static_cast<float>(size), &config, ranges_->list.Data))
       fonts_.emplace_back(size, f);
   }
   atlas.Build();

@@ -235,8 +235,7 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
     dl.PushClipRect(V(inner.min), V(inner.max), true);
     const std::string& s = field->text();
     ImFont* font = FontFor(px, s);
-    float caretX = font
-                       ->CalcTextSizeA(px, FLT_MAX, 0, s.data(),
+    float caretX = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(),
                                        s.data() + std::clamp<size_t>(field->caret(), 0, s.size()))
                        .x;
     // Typing past the right edge scrolls the text left to keep the caret seen.

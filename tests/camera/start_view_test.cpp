@@ -27,7 +27,9 @@ struct Size {
 };
 const Size kSizes[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {1080, 2400}, {540, 960}};
 
-float Tan(float degrees) { return std::tan(degrees * kDeg2Rad * 0.5f); }
+float Tan(float degrees) {
+  return std::tan(degrees * kDeg2Rad * 0.5f);
+}
 
 TEST(StartView, NarrowWindowsKeepTheHorizontalViewOfSixteenByNine) {
   Camera cam;

@@ -1,6 +1,8 @@
 // The font atlas rasterises at the sizes asked for and holds the letters
 // drawn: asks are met at the next rebuild, and nothing is rebuilt when
 // nothing new was asked. A label in a fixed box keeps to it.
+#include "client/font_atlas.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/font_atlas.h"
 #include "client/frame_renderer.h"
 #include "client/sprite_set.h"
 #include "client/ui_painter.h"
@@ -25,8 +26,8 @@ TEST(FontAtlas, SizesAreBucketedExactlyWhenSmallAndInTenthsAboveThirtyTwo) {
     float px;
     int bucket;
   };
-  const Case cases[] = {{0, 1}, {-3, 1}, {9.3f, 9}, {9.6f, 10}, {17, 17}, {32, 32},
-                        {35, 35}, {36, 35}, {48, 47}, {1e6f, 256}};
+  const Case cases[] = {{0, 1},   {-3, 1},  {9.3f, 9}, {9.6f, 10}, {17, 17},
+                        {32, 32}, {35, 35}, {36, 35},  {48, 47},   {1e6f, 256}};
   for (const Case& c : cases) EXPECT_EQ(FontAtlas::Bucket(c.px), c.bucket) << c.px;
 }
 

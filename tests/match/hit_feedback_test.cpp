@@ -1,6 +1,8 @@
 // What a catch and a kill show in the authored match: the flash, the sparks,
 // the camera shake (and the setting that turns it off), the floating "+1",
 // the kill feed that fades after 4 s, and the death banner's countdown.
+#include "game/match/hit_feedback.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
 #include "game/match/game_controller.h"
-#include "game/match/hit_feedback.h"
 #include "scenes/scenes.h"
 
 namespace hl {

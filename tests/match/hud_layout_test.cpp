@@ -32,9 +32,9 @@ TEST(HudLayout, EveryPieceKeepsToTheScreenAndToItsOwnPlace) {
   // The canvas of 1280x720, 2400x1080, 1024x768, 1080x2400 and 540x960
   // windows: the reference canvas widened or heightened to the window.
   const Vec2 canvases[] = {{1280, 720}, {1600, 720}, {1280, 960}, {1280, 2844.4f}, {1280, 2275.6f}};
-  const char* pieces[] = {"LevelBadge", "BarLevelsBack", "GoldIcon",    "GoldText",
-                          "AnimGoldText", "RedTeamImageIcon", "TopBar", "BlueTeamImageIcon",
-                          "PauseButton", "ContainerCloseShop", "Joystick_2"};
+  const char* pieces[] = {"LevelBadge",   "BarLevelsBack",      "GoldIcon",  "GoldText",
+                          "AnimGoldText", "RedTeamImageIcon",   "TopBar",    "BlueTeamImageIcon",
+                          "PauseButton",  "ContainerCloseShop", "Joystick_2"};
   for (Vec2 size : canvases) {
     ui::SetCanvasSize(size);
     SCOPED_TRACE("canvas " + std::to_string(size.x) + "x" + std::to_string(size.y));

@@ -84,7 +84,8 @@ void Hook::CatchBot(Collider& other) {
   AiController* botThrower = owner ? owner->gameObject().GetComponent<AiController>() : nullptr;
   PlayerController* player = owner ? owner->gameObject().GetComponent<PlayerController>() : nullptr;
   HitFeedback* feedback = HitFeedback::Instance();
-  if (feedback) feedback->Caught(owner ? &owner->gameObject() : nullptr, victimObject, transform().position());
+  if (feedback)
+    feedback->Caught(owner ? &owner->gameObject() : nullptr, victimObject, transform().position());
   if (victim && botThrower && botThrower->RedCommand != victim->RedCommand) {
     if (victim->SetDamage(botThrower->Damage + static_cast<float>(20 * botThrower->DamageLevel)) &&
         feedback)
@@ -120,9 +121,12 @@ void Hook::CatchPlayer(Collider& other) {
     HookShotObject = &playerObject;
     AiController* botThrower = owner ? owner->gameObject().GetComponent<AiController>() : nullptr;
     HitFeedback* feedback = HitFeedback::Instance();
-    if (feedback) feedback->Caught(owner ? &owner->gameObject() : nullptr, playerObject, transform().position());
+    if (feedback)
+      feedback->Caught(owner ? &owner->gameObject() : nullptr, playerObject,
+                       transform().position());
     if (botThrower && !botThrower->RedCommand) {
-      if (player->SetDamage(botThrower->Damage + static_cast<float>(20 * botThrower->DamageLevel)) &&
+      if (player->SetDamage(botThrower->Damage +
+                            static_cast<float>(20 * botThrower->DamageLevel)) &&
           feedback)
         feedback->Killed(&owner->gameObject(), playerObject);
       RewardBot(*botThrower);

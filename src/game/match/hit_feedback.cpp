@@ -82,8 +82,8 @@ void HitFeedback::FlashFighter(GameObject& fighter, float now) {
       continue;
     }
     flashes_.push_back({m, m->color, now + kFlashSeconds});
-    m->color = {Lerp(m->color.r, 1, 0.75f), Lerp(m->color.g, 1, 0.75f),
-                Lerp(m->color.b, 1, 0.75f), m->color.a};
+    m->color = {Lerp(m->color.r, 1, 0.75f), Lerp(m->color.g, 1, 0.75f), Lerp(m->color.b, 1, 0.75f),
+                m->color.a};
   }
 }
 
