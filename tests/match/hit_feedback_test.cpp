@@ -141,6 +141,23 @@ TEST(HitFeedback, AKillFloatsPlusOneWritesTheFeedAndThePlayersDeathShowsTheBanne
   EXPECT_FALSE(banner.activeSelf()) << "gone once the player is back";
 }
 
+TEST(HitFeedback, AHeadlessRunMakesNoneOfIt) {
+  Match m;
+  m.engine.headless = true;
+  m.Run(3.5f);
+  HitFeedback* fb = HitFeedback::Instance();
+  GameObject& player = m.Object("Player");
+  GameObject& azure = m.Object("BlueBot0");
+  const Color own = FirstColor(azure);
+  fb->Caught(&player, azure, azure.transform().position());
+  fb->Killed(&player, azure);
+  m.Run(kFrame);
+  EXPECT_EQ(FirstColor(azure).r, own.r);
+  EXPECT_EQ(m.Count("HitSparks") + m.Count("PlusOne"), 0);
+  EXPECT_EQ(m.Feed(0), "");
+  EXPECT_EQ(m.Shake().Length(), 0);
+}
+
 TEST(HitFeedback, TheResultsHideTheFeedAndTheBanner) {
   Match m;
   m.Run(3.5f);

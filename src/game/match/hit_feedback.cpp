@@ -37,6 +37,7 @@ bool IsPlayer(const GameObject* o) {
 }  // namespace
 
 void HitFeedback::Caught(const GameObject* thrower, GameObject& victim, Vec3 at) {
+  if (engine().headless) return;  // nobody sees it: the dumps stay the game's alone
   const float now = engine().time.time;
   FlashFighter(victim, now);
   GameObject& sparks = engine().CreateObject("HitSparks");
@@ -54,6 +55,7 @@ void HitFeedback::Caught(const GameObject* thrower, GameObject& victim, Vec3 at)
 }
 
 void HitFeedback::Killed(const GameObject* killer, GameObject& victim) {
+  if (engine().headless) return;
   const float now = engine().time.time;
   const Vec3 over = victim.transform().position() + Vec3{0, 2.2f, 0};
   GameObject& plus = engine().CreateObject("PlusOne");
@@ -88,6 +90,7 @@ void HitFeedback::FlashFighter(GameObject& fighter, float now) {
 }
 
 void HitFeedback::OnFrame() {
+  if (engine().headless) return;
   const float now = engine().time.time;
   std::erase_if(flashes_, [now](Flash& f) {
     if (now < f.until) return false;

@@ -6,7 +6,8 @@
 // feed at the top, each line fading after 4 s; while the player is dead a
 // banner says who caught it and counts the respawn down. None of it touches
 // a rule: the hook head reports catches and kills here, and everything made
-// is drawn-only (the camera's shake is an offset the game never reads).
+// is drawn-only (the camera's shake is an offset the game never reads), and
+// a headless run makes none of it.
 #include <string>
 #include <vector>
 
