@@ -38,6 +38,13 @@ constexpr float kFixedFrame = 1.0f / 60;
 // that are cut to it so that game time and physics stay together.
 constexpr int kMaxSteps = 5;
 
+// Whether the window's mode and size are kept between runs: natively, not in a page.
+#ifdef __EMSCRIPTEN__
+constexpr bool kKeepsWindow = false;
+#else
+constexpr bool kKeepsWindow = true;
+#endif
+
 int Fail(const std::string& line) {
   LogWarning(line);
   return 2;
@@ -142,7 +149,8 @@ class ClientLoop {
     // A little under the refresh period, so that a real vsync always sets the pace.
     frameBudget_ = 0.9 / hz;
     // A screenshot run is a recording: the same flags give the same window.
-    if (options.screenshotPath.empty())
+    // A page's canvas is the page's to size.
+    if (options.screenshotPath.empty() && kKeepsWindow)
       RestoreWindow(engine.gameStore(), *screen.window, options.sizeGiven, options.modeGiven);
     last_ = SDL_GetPerformanceCounter();
   }
@@ -199,7 +207,7 @@ bool ClientLoop::Pass() {
     input_.Handle(e, engine_, layout);
   }
   if (engine_.quitRequested()) {
-    if (!screenshot && !RememberWindow(engine_.gameStore(), window))
+    if (!screenshot && kKeepsWindow && !RememberWindow(engine_.gameStore(), window))
       LogWarning("the window's mode and size could not be kept for the next start");
     return false;
   }
