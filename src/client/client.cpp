@@ -236,6 +236,7 @@ bool ClientLoop::Pass() {
   int pw = 0, ph = 0;
   window.pixels(pw, ph);
   screen_.renderer.Draw(engine_, layout, pw, ph, dt);
+  input_.SetDrawnView(screen_.renderer.lastView());
   if (screenshot && engine_.time.time + Time::kMarkSlack >= options_.screenshotAt) {
     Result<void> written = WriteScreenshot(options_.screenshotPath, pw, ph);
     if (!written) code_ = Fail(written.error());

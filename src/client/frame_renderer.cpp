@@ -54,6 +54,7 @@ void FrameRenderer::Draw(Engine& engine, const CanvasLayout& layout, int pw, int
   Vec2 points = layout.windowPoints;
   RenderView view;
   if (engine.hasScene()) view = scene_.Render(engine.scene(), engine.time.time, pw, ph, points);
+  lastView_ = view;
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = {points.x, points.y};

@@ -31,11 +31,14 @@ class FrameRenderer {
   void Draw(Engine& engine, const CanvasLayout& layout, int pixelWidth, int pixelHeight, float dt);
 
   const SceneRenderer& scene() const { return scene_; }
+  // The 3D view of the last frame drawn.
+  const RenderView& lastView() const { return lastView_; }
   // The font file: HOOKLINE_FONT when set, else the one in the assets folder.
   static std::string FontPath();
 
  private:
   SceneRenderer scene_;
+  RenderView lastView_;
   SpriteSet sprites_;
   FontAtlas fonts_;
   std::unique_ptr<UiPainter> painter_;

@@ -97,11 +97,33 @@ Vec2 Axis(const bool dir[4]) {
   return m > 1 ? v * (1 / m) : v;  // diagonals are no faster
 }
 
+// Points around the aim's start where the mouse gives no direction.
+constexpr float kAimSlack = 4;
+
 bool Zero(Vec2 v) {
   return v.x == 0 && v.y == 0;
 }
 
 }  // namespace
+
+std::optional<Vec2> InputMapper::AimOnGround(const RenderView& view, Vec3 from, Vec2 mouse) {
+  if (!view.valid) return std::nullopt;
+  // The world's x and z steps at `from` as seen on screen; the mouse's offset
+  // in that basis is the ground direction under it, whatever the camera's
+  // tilt and perspective.
+  Vec2 o, ex, ez;
+  float depth = 0;
+  if (!view.Project(from, o, depth) || !view.Project(from + Vec3{1, 0, 0}, ex, depth) ||
+      !view.Project(from + Vec3{0, 0, 1}, ez, depth))
+    return std::nullopt;
+  const Vec2 a = ex - o, b = ez - o, m = mouse - o;
+  if (std::sqrt(m.x * m.x + m.y * m.y) <= kAimSlack) return Vec2{};
+  const float det = a.x * b.y - a.y * b.x;
+  if (std::fabs(det) < 1e-6f) return std::nullopt;  // the ground seen edge-on
+  Vec2 w{(m.x * b.y - m.y * b.x) / det, (a.x * m.y - a.y * m.x) / det};
+  const float len = std::sqrt(w.x * w.x + w.y * w.y);
+  return len > 0 ? w * (1 / len) : Vec2{};
+}
 
 Vec2 InputMapper::KeyAxis() const {
   return typing_ ? Vec2{} : Axis(keyDir_);
@@ -245,9 +267,16 @@ void InputMapper::Update(Engine& engine, const CanvasLayout& layout) {
 
   Vec2 mouseAim;
   if (aiming_) {
-    Vec2 d{mouse_.x - layout.windowPoints.x * 0.5f, layout.windowPoints.y * 0.5f - mouse_.y};
-    float m = std::sqrt(d.x * d.x + d.y * d.y);
-    if (m > 4) mouseAim = d * (1 / m);  // a few points of slack around the centre
+    std::optional<Vec2> fromFighter;
+    if (in.aimFrom) fromFighter = AimOnGround(view_, *in.aimFrom, mouse_);
+    if (fromFighter) {
+      mouseAim = *fromFighter;
+    } else {
+      // Nobody to aim from: from the window's centre, as a screen direction.
+      Vec2 d{mouse_.x - layout.windowPoints.x * 0.5f, layout.windowPoints.y * 0.5f - mouse_.y};
+      float m = std::sqrt(d.x * d.x + d.y * d.y);
+      if (m > kAimSlack) mouseAim = d * (1 / m);
+    }
   }
   Vec2 padAim = pads_ ? pads_->RightStick() : Vec2{};
   if (mouseAim != lastMouseAim_) {

@@ -4,7 +4,8 @@
 // so two thumbs drive two on-screen sticks at once; keyboard and pads map onto
 // the same stick values and keys:
 //   WASD / arrows / pad left stick or d-pad   moveAxis
-//   mouse with the right button held          aimAxis (direction from the window's centre)
+//   mouse with the right button held          aimAxis (from the player's fighter on screen
+//                                             towards the mouse, along the ground)
 //   pad right stick                           aimAxis
 //   space / pad A                             hookPressed (and the Space key)
 //   escape / pad B or back                    Escape;  pad start: Return
@@ -12,9 +13,11 @@
 //   ctrl+A                                    selectAllPressed
 // While a text input has focus, letters and space are typing, not play.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "client/canvas_layout.h"
+#include "client/scene_renderer.h"
 #include "engine/math.h"
 
 union SDL_Event;
@@ -35,6 +38,13 @@ class InputMapper {
   void Update(Engine& engine, const CanvasLayout& layout);
 
   bool typing() const { return typing_; }
+  // The view last drawn: the mouse aims through it.
+  void SetDrawnView(const RenderView& view) { view_ = view; }
+
+  // The world direction (x, z) on the ground from `from` towards the point
+  // under `mouse` (window points), unit length; zero within a few points of
+  // `from` on screen; empty when `from` is not on screen.
+  static std::optional<Vec2> AimOnGround(const RenderView& view, Vec3 from, Vec2 mouse);
 
  private:
   void ReleaseAll(Engine& engine);
@@ -47,6 +57,7 @@ class InputMapper {
   // Held movement directions: left, right, down, up; from keys and from the d-pad.
   bool keyDir_[4] = {}, padDir_[4] = {};
   bool aiming_ = false;
+  RenderView view_;
   Vec2 mouse_;  // window points
   // Fingers down, by SDL's device and finger ids, with the touch id each
   // drives: SDL's ids may be 0 like the mouse's, or repeat across devices.

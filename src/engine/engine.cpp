@@ -86,6 +86,7 @@ void Engine::LoadScene(int index) {
 
 void Engine::DoLoadScene(int index) {
   paused_ = false;  // a new scene starts running
+  input.aimFrom.reset();
   std::vector<std::unique_ptr<GameObject>> kept;
   if (scene_) {
     kept = scene_->TakeKept();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,10 @@ class Input {
   // The player left the window this frame (it lost focus, was hidden or went
   // to the background): the match pauses, as for a phone's home button.
   bool attentionLost = false;
+  // Where aiming starts in the world: the player's fighter, which sets it
+  // every frame tick; the client aims the mouse from its place on screen.
+  // Empty in a scene without one (a new scene starts without).
+  std::optional<Vec3> aimFrom;
   // Select-all (Ctrl+A) was pressed this frame, for the focused text input.
   bool selectAllPressed = false;
 

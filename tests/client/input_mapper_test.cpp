@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/engine.h"
@@ -197,7 +198,7 @@ TEST_F(Mapper, TwoThumbsDriveBothSticks) {
   EXPECT_NEAR(aim.Vertical(), -1, 1e-3f);
 }
 
-TEST_F(Mapper, RightButtonAimsFromTheWindowCentre) {
+TEST_F(Mapper, WithoutAFighterTheRightButtonAimsFromTheWindowCentre) {
   Mouse(SDL_MOUSEBUTTONDOWN, 640, 100, SDL_BUTTON_RIGHT);
   mapper.Update(engine, layout);
   EXPECT_NEAR(engine.input.aimAxis.x, 0, 1e-4f);
@@ -207,6 +208,54 @@ TEST_F(Mapper, RightButtonAimsFromTheWindowCentre) {
   mapper.Update(engine, layout);
   EXPECT_NEAR(engine.input.aimAxis.x, 1, 1e-4f);
   Mouse(SDL_MOUSEBUTTONUP, 1000, 360, SDL_BUTTON_RIGHT);
+  mapper.Update(engine, layout);
+  EXPECT_EQ(engine.input.aimAxis, Vec2(0, 0));
+}
+
+// A match-like view: the camera high behind the arena's centre, tilted down.
+RenderView TiltedView() {
+  RenderView v;
+  v.valid = true;
+  const Vec3 eye{0, 12, -8};
+  const Quat rot = LookRotation(Vec3{0, 0, 0} - eye);
+  v.viewProj = Perspective(60, 1280.0f / 720, 0.3f, 500) * ViewMatrix(eye, rot);
+  v.position = eye;
+  v.viewport = {1280, 720};
+  return v;
+}
+
+TEST_F(Mapper, RightButtonAimsFromTheFighterOnScreenAlongTheGround) {
+  const RenderView view = TiltedView();
+  mapper.SetDrawnView(view);
+  // A fighter away from the centre, and points on the ground around it.
+  const Vec3 fighter{3, 0, 2};
+  engine.input.aimFrom = fighter;
+  struct Case {
+    Vec3 target;
+    Vec2 want;
+  } cases[] = {
+      {{6, 0, 6}, {0.6f, 0.8f}},    // far side: up the screen, foreshortened
+      {{3, 0, -3}, {0, -1}},        // straight towards the camera
+      {{-1, 0, 2}, {-1, 0}},        // to the left
+      {{7, 0, -1}, {0.8f, -0.6f}},  // near right
+  };
+  for (const Case& c : cases) {
+    Vec2 at;
+    float depth = 0;
+    ASSERT_TRUE(view.Project(c.target, at, depth));
+    Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(std::lround(at.x)),
+          static_cast<int>(std::lround(at.y)), SDL_BUTTON_RIGHT);
+    mapper.Update(engine, layout);
+    EXPECT_NEAR(engine.input.aimAxis.x, c.want.x, 0.02f) << c.target.x << ", " << c.target.z;
+    EXPECT_NEAR(engine.input.aimAxis.y, c.want.y, 0.02f) << c.target.x << ", " << c.target.z;
+    Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y), SDL_BUTTON_RIGHT);
+    mapper.Update(engine, layout);
+  }
+  // On the fighter itself there is no direction.
+  Vec2 on;
+  float depth = 0;
+  ASSERT_TRUE(view.Project(fighter, on, depth));
+  Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(on.x), static_cast<int>(on.y), SDL_BUTTON_RIGHT);
   mapper.Update(engine, layout);
   EXPECT_EQ(engine.input.aimAxis, Vec2(0, 0));
 }

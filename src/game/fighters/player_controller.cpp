@@ -67,6 +67,7 @@ void PlayerController::OnFrame() {
   const float dt = engine().time.deltaTime;
   Vec3 p = transform().position();
   transform().SetPosition({p.x, kPlayerHeight, p.z});
+  engine().input.aimFrom = transform().position();
   if (HookAttackActive >= 0) HookAttackActive -= dt;
   GameController* gc = GameController::Instance();
   if (!gc || gc->Stay != GameController::StayGame::Game) return;
