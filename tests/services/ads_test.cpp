@@ -383,6 +383,36 @@ TEST(AdvertisingController, OneInstanceSurvivesSceneLoadsAndKeepsRenewing) {
       if (o->name == "Advertising" && o->GetComponent<AdvertisingController>()) ++components;
     EXPECT_EQ(components, 1) << "the copy the scene brought removed itself";
   }
-  RunFor(w.engine, AdvertisingController::kReloadSeconds);
+  // The renewed banner takes over once it has loaded.
+  RunFor(w.engine, AdvertisingController::kReloadSeconds + 3);
   EXPECT_NE(first->bannerView.get(), banner) << "the renewal runs on after the loads";
+}
+
+TEST_F(CardTest, TheShownBannerStaysUntilItsRenewalHasLoaded) {
+  engine.RegisterScene(1, [](Scene& s) { AddServices(s); });
+  engine.LoadScene(1);
+  RunFor(engine, 1);
+  AdvertisingController* ads = AdvertisingController::Instance();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_NE(engine.scene().Find("AdBannerStrip"), nullptr);
+  const BannerView* first = ads->bannerView.get();
+  // Two renewals, each loading for a while: the strip is up on every frame.
+  int framesWithout = 0;
+  for (int renewal = 0; renewal < 2; ++renewal) {
+    const double until = engine.time.time + AdvertisingController::kReloadSeconds;
+    while (engine.time.time < until) {
+      engine.Frame(kFrame);
+      framesWithout += engine.scene().Find("AdBannerStrip") == nullptr;
+    }
+    // The first's memory may serve a later one: compare after one renewal.
+    if (renewal == 0) EXPECT_NE(ads->bannerView.get(), first) << "renewed";
+  }
+  EXPECT_EQ(framesWithout, 0);
+  EXPECT_TRUE(ads->bannerView->IsLoaded());
+
+  // A renewal that never loads leaves the shown banner up.
+  Fill(engine, "never", 0.5);
+  RunFor(engine, AdvertisingController::kReloadSeconds + 2);
+  EXPECT_NE(engine.scene().Find("AdBannerStrip"), nullptr);
+  EXPECT_TRUE(ads->bannerView->IsLoaded());
 }

@@ -35,9 +35,20 @@ void AdvertisingController::RequestInterstitial() {
 }
 
 void AdvertisingController::RequestBanner() {
-  bannerView = engine().ads().CreateBannerView(engine().settings.Get("ad.bannerUnit"));
+  std::unique_ptr<BannerView> next =
+      engine().ads().CreateBannerView(engine().settings.Get("ad.bannerUnit"));
   AdRequest request;
-  bannerView->LoadAd(request);
+  next->LoadAd(request);
+  if (bannerView && bannerView->IsLoaded()) {
+    nextBanner_ = std::move(next);  // an older one still loading gives way
+  } else {
+    bannerView = std::move(next);
+    nextBanner_.reset();
+  }
+}
+
+void AdvertisingController::OnFrame() {
+  if (nextBanner_ && nextBanner_->IsLoaded()) bannerView = std::move(nextBanner_);
 }
 
 Routine AdvertisingController::LoadReward() {

@@ -2,11 +2,11 @@
 // The game's advertising: one rewarded, one interstitial and one banner
 // advertisement, requested at start and renewed every 60 s, the interstitial
 // shown when a match ends, the rewarded one when the player asks to double
-// the reward. Lives for the whole run (its object survives scene loads; a
-// copy that a later scene brings along removes itself). Relies on the
-// engine's advertising SDK (engine().ads()), the ad unit settings
-// (ad.rewardedUnit, ad.interstitialUnit, ad.bannerUnit) and the match's
-// SetGoldController for paying.
+// the reward; a renewed banner replaces the shown one only once it has
+// loaded, so the strip never blinks out. Lives for the whole run (its object survives scene loads;
+// a copy that a later scene brings along removes itself). Relies on the engine's advertising SDK
+// (engine().ads()), the ad unit settings (ad.rewardedUnit, ad.interstitialUnit, ad.bannerUnit) and
+// the match's SetGoldController for paying.
 //
 // The SDK's reward notification may come on any thread: it only hands the
 // work to the engine's main-thread queue, and HandleUserEarnedRewardGold
@@ -26,6 +26,7 @@ class AdvertisingController : public Singleton<AdvertisingController> {
  public:
   HL_COMPONENT(AdvertisingController)
   void OnStart() override;
+  void OnFrame() override;
   void DumpFields(FieldWriter& out) const override;
 
   // Seconds between the renewals of LoadReward; the first comes this long
@@ -50,6 +51,8 @@ class AdvertisingController : public Singleton<AdvertisingController> {
  private:
   // The reward panel whose doubling button showed the rewarded advertisement.
   Ref<SetGoldController> rewardFor_;
+  // A renewed banner still loading; the shown one stays until it has.
+  std::unique_ptr<BannerView> nextBanner_;
 };
 
 }  // namespace hl
