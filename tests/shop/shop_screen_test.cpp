@@ -56,7 +56,19 @@ TEST_F(ShopScreenTest, FirstRunShowsTheFirstSkinsEquippedAndTheRestPriced) {
   EXPECT_EQ(trident.Icon->sprite, "skin_hook_trident");
   EXPECT_FALSE(trident.ButtonClick->interactable) << "100 gold does not reach 300";
   EXPECT_FALSE(trident.ActiveButtonObject->activeSelf());
+  GameObject& message = Object("ShopMessage");
+  EXPECT_FALSE(message.activeSelf());
   EXPECT_FALSE(Click("HookSkin1"));
+  // The press buys nothing but says why.
+  EXPECT_EQ(engine.prefs().GetFloat(pref::kGold, 0), 100);
+  EXPECT_EQ(trident.GetActive(), 0);
+  EXPECT_TRUE(message.activeSelf());
+  EXPECT_EQ(message.GetComponent<Text>()->text, ControllerSpawnLevels::kNotEnoughGold);
+  Frames(static_cast<int>(ControllerSpawnLevels::kSaySeconds * 60) + 2);
+  EXPECT_FALSE(message.activeSelf()) << "said for a while";
+  // An owned skin's press is never refused.
+  EXPECT_TRUE(Click("HookSkin0"));
+  EXPECT_FALSE(message.activeSelf());
 }
 
 // Both kinds charge their price: owned, equipped, saved, gold labels shown.

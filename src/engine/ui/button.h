@@ -15,8 +15,12 @@ class Button : public Component {
 
   bool interactable = true;
   void AddListener(std::function<void()> fn) { onClick_.push_back(std::move(fn)); }
-  // Runs the click actions, in the order added, if the button can be pressed.
+  // Runs the click actions, in the order added, if the button can be pressed;
+  // otherwise the refusal actions (a shop skin you cannot afford says so).
   bool Press();
+  void AddRefusalListener(std::function<void()> fn) { onRefused_.push_back(std::move(fn)); }
+  // A press on it means something even while it cannot be pressed.
+  bool answersRefusal() const { return !onRefused_.empty(); }
   int presses() const { return presses_; }
 
   // Drawing state, kept by the UI model while the pointer holds the button.
@@ -24,6 +28,7 @@ class Button : public Component {
 
  private:
   std::vector<std::function<void()>> onClick_;
+  std::vector<std::function<void()>> onRefused_;
   int presses_ = 0;
 };
 

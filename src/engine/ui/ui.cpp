@@ -37,7 +37,7 @@ Capture* FindCapture(int64_t touch) {
 
 bool Hittable(Component* c) {
   if (!c->isActiveAndEnabled()) return false;
-  if (auto* b = dynamic_cast<Button*>(c)) return b->interactable;
+  if (auto* b = dynamic_cast<Button*>(c)) return b->interactable || b->answersRefusal();
   if (auto* t = dynamic_cast<Toggle*>(c)) return t->interactable;
   if (auto* s = dynamic_cast<Slider*>(c)) return s->interactable;
   if (auto* f = dynamic_cast<InputField*>(c)) return f->interactable;
@@ -182,7 +182,7 @@ void BeginCapture(Scene& scene, int64_t touch, Vec2 p) {
     return;
   } else if (hit) {
     c.pressed = hit;
-    if (auto* b = dynamic_cast<Button*>(hit)) b->held = true;
+    if (auto* b = dynamic_cast<Button*>(hit)) b->held = b->interactable;
   } else {
     return;
   }

@@ -100,7 +100,12 @@ void Text::DumpFields(FieldWriter& out) const {
 // ---- Button, Toggle, Slider ----
 
 bool Button::Press() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!isActiveAndEnabled()) return false;
+  if (!interactable) {
+    auto refusals = onRefused_;
+    for (auto& fn : refusals) fn();
+    return false;
+  }
   ++presses_;
   // Copy: an action may add listeners or destroy the button.
   auto actions = onClick_;

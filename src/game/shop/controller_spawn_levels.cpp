@@ -46,6 +46,8 @@ void ControllerSpawnLevels::OnStart() {
 }
 
 void ControllerSpawnLevels::OnFrame() {
+  if (sayLeft_ > 0 && (sayLeft_ -= engine().time.deltaTime) <= 0)
+    if (Text* t = ShopMessage.get()) t->gameObject().SetActive(false);
   if (engine().input.GetKeyDown(Key::E) && !ui::TextInputFocused(engine().scene())) {
     if (Result<void> r = Save(); !r) Report(r.error());
   }
@@ -107,7 +109,16 @@ void ControllerSpawnLevels::RefreshButtons() {
     if (b) b->ActiveButton();
 }
 
+void ControllerSpawnLevels::Say(const std::string& line) {
+  if (Text* t = ShopMessage.get()) {
+    t->text = line;
+    t->gameObject().SetActive(true);
+    sayLeft_ = kSaySeconds;
+  }
+}
+
 void ControllerSpawnLevels::Report(const std::string& line) {
+  sayLeft_ = 0;  // a failure stays said
   LogWarning(line);
   if (Text* t = ShopMessage.get()) {
     t->text = line;

@@ -44,6 +44,10 @@ class ControllerSpawnLevels : public Singleton<ControllerSpawnLevels> {
   void RefreshButtons();
   // Says a problem on the shop screen and in one stderr line.
   void Report(const std::string& line);
+  // Shows a line to the player for a few seconds, without logging it.
+  void Say(const std::string& line);
+  static constexpr float kSaySeconds = 2.5f;
+  static constexpr std::string_view kNotEnoughGold = "Not enough gold";
 
   Ref<RectTransform> ContainerSpawnHook;
   Ref<RectTransform> ContainerSpawnChein;
@@ -70,6 +74,8 @@ class ControllerSpawnLevels : public Singleton<ControllerSpawnLevels> {
     v("AllButtonChein", AllButtonChein, kRuntimeField);
     v("ShopMessage", ShopMessage);
   }
+ private:
+  float sayLeft_ = 0;  // seconds a line said stays
 };
 
 }  // namespace hl

@@ -31,7 +31,16 @@ std::string_view ButtonCheinScript::EquippedKey() const {
 }
 
 void ShopButton::OnStart() {
-  if (Button* b = ButtonClick.get()) b->AddListener([this] { Buy(); });
+  Button* b = ButtonClick.get();
+  if (!b) return;
+  b->AddListener([this] { Buy(); });
+  // An unowned skin is not pressable while the gold falls short; a press on
+  // it still gets an answer.
+  b->AddRefusalListener([this] {
+    if (Active == 1) return;
+    if (ControllerSpawnLevels* shop = ControllerSpawnLevels::Instance())
+      shop->Say(std::string(ControllerSpawnLevels::kNotEnoughGold));
+  });
 }
 
 void ShopButton::InfoButton(const std::string& icon, int cost, int ownership,
