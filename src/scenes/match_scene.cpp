@@ -86,6 +86,7 @@ Template StatsRowTemplate(Engine& engine) {
                     auto& stats = o.AddComponent<StatsFinal>();
                     Binder b(s, "assets/ui/results_row.json", &o);
                     b.BindFields(stats);
+                    stats.PlayerMark = b.Object("PlayerMark");
                     b.Finish(s.engine());
                     return o;
                   }};
@@ -249,6 +250,7 @@ void BuildMatchScene(Scene& scene) {
     SetGoldController& gold = reward->AddComponent<SetGoldController>();
     Binder rb(scene, "assets/ui/results.json (RewardPanel)", reward);
     rb.BindFields(gold);
+    gold.GainText = rb.Get<Text>("RewardGain");
     rb.Finish(engine);
   }
   // The pause panel's keeper stays active while the panel itself hides.

@@ -284,8 +284,23 @@ TEST(MatchEnd, TheAuthoredMatchListsEveryRowAndDoublesTheReward) {
   ASSERT_EQ(red.size(), 3u);
   EXPECT_EQ(red[0], player->Name + " 2 0");
   EXPECT_EQ(Rows(gc->GridBlue).size(), 1u);
+  // The player's row, and only it, is marked.
+  std::vector<bool> marked;
+  for (const Ref<GameObject>& grid : {gc->GridRed, gc->GridBlue})
+    for (Transform* row : grid->transform().children())
+      marked.push_back(row->gameObject().GetComponent<StatsFinal>()->PlayerMark->activeSelf());
+  EXPECT_EQ(marked, (std::vector<bool>{true, false, false, false}));
+
   ASSERT_TRUE(ui::Click(engine.scene(), "SetX2GoldButton"));
   RunFor(engine, HouseAds::kRewardSeconds + 0.1f);
   EXPECT_FLOAT_EQ(engine.prefs().GetFloat("Gold", 0), 45);
-  EXPECT_FALSE(SetGoldController::Instance()->gameObject().activeSelf());
+  // What was paid rises from the panel, which then closes.
+  SetGoldController& panel = *SetGoldController::Instance();
+  ASSERT_TRUE(panel.GainText);
+  EXPECT_TRUE(panel.GainText->gameObject().activeInHierarchy());
+  EXPECT_EQ(panel.GainText->text, "+40 gold");
+  EXPECT_FALSE(ui::Click(engine.scene(), "SetGoldButton")) << "paid: nothing more to press";
+  RunFor(engine, SetGoldController::kGainSeconds);
+  EXPECT_FALSE(panel.gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(engine.prefs().GetFloat("Gold", 0), 45);
 }

@@ -14,11 +14,13 @@ namespace hl {
 
 namespace {
 
-void AddRow(GameController& gc, const Ref<GameObject>& grid, const Fighter& f) {
+StatsFinal* AddRow(GameController& gc, const Ref<GameObject>& grid, const Fighter& f) {
   GameObject* parent = grid.get();
-  if (!parent || !gc.StatsObject) return;
+  if (!parent || !gc.StatsObject) return nullptr;
   GameObject& row = gc.engine().Instantiate(gc.StatsObject, &parent->transform());
-  if (StatsFinal* stats = row.GetComponent<StatsFinal>()) stats->SetStats(f.Name, f.KillCount, f.DeadCount);
+  StatsFinal* stats = row.GetComponent<StatsFinal>();
+  if (stats) stats->SetStats(f.Name, f.KillCount, f.DeadCount);
+  return stats;
 }
 
 void AddBotRows(GameController& gc, const Ref<GameObject>& grid,
@@ -37,7 +39,7 @@ void FillResults(GameController& gc) {
   const int red = gc.ClampedTeamCount(true);
   const int blue = gc.ClampedTeamCount(false);
   if (PlayerController* player = PlayerController::Instance()) {
-    AddRow(gc, gc.GridRed, *player);
+    if (StatsFinal* row = AddRow(gc, gc.GridRed, *player)) row->MarkAsPlayer();
     if (SetGoldController* reward = SetGoldController::Instance())
       reward->SetInfo(static_cast<float>(player->KillCount));
   }

@@ -1,5 +1,6 @@
 #include "game/match/set_gold_controller.h"
 
+#include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -52,7 +53,34 @@ void SetGoldController::Pay(float amount) {
     if (Text* t = GoldText.get()) t->text = prefs.diskFull() ? kNotSavedFull : kNotSaved;
     return;
   }
-  gameObject().SetActive(false);
+  Text* gain = GainText.get();
+  if (!gain) {
+    gameObject().SetActive(false);
+    return;
+  }
+  for (const Ref<Button>* b : {&SetGoldButton, &SetX2GoldButton})
+    if (Button* button = b->get()) button->interactable = false;
+  gain->text = "+" + FloatText(amount) + " gold";
+  gain->gameObject().SetActive(true);
+  gain->SetAlpha(1);
+  Transform& t = gain->transform();
+  const Vec3 start = t.localPosition();
+  Ref<Text> ref(gain);
+  Ref<SetGoldController> self(this);
+  Engine& e = engine();
+  e.tweens
+      .To(
+          *gain, [ref, start] { return ref ? ref->transform().localPosition().y - start.y : 0; },
+          [ref, start](float up) {
+            if (!ref) return;
+            ref->transform().SetLocalPosition({start.x, start.y + up, start.z});
+            ref->SetAlpha(1 - 0.8f * up / kGainRise);
+          },
+          kGainRise, kGainSeconds)
+      .SetEase(Ease::OutQuad)
+      .OnComplete([self] {
+        if (SetGoldController* panel = self.get()) panel->gameObject().SetActive(false);
+      });
 }
 
 void SetGoldController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }

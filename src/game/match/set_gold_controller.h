@@ -34,6 +34,13 @@ class SetGoldController : public Singleton<SetGoldController> {
   float Gold = 0;
   // The panel pays once: a late or repeated notification finds it closed.
   bool paid = false;
+  // "+N gold" rising from the panel once paid; the panel closes when it has
+  // risen. Bound by the scene when the layout has it; without it the panel
+  // closes at once.
+  Ref<Text> GainText;
+
+  static constexpr float kGainRise = 70;  // canvas units
+  static constexpr float kGainSeconds = 0.9f;
 
   template <class V>
   void Fields(V& v) {

@@ -16,10 +16,16 @@ class StatsFinal : public Component {
   void DumpFields(FieldWriter& out) const override;
 
   void SetStats(const std::string& name, int32_t kills, int32_t deaths);
+  // Marks the row as the player's own: its mark shows, its name in gold.
+  void MarkAsPlayer();
 
   Ref<Text> NameText;
   Ref<Text> Kill;
   Ref<Text> Dead;
+  // Shown on the player's row only; bound by the scene when the layout has it.
+  Ref<GameObject> PlayerMark;
+
+  static constexpr Color kPlayerNameColor{1, 0.85f, 0.35f, 1};
 
   template <class V>
   void Fields(V& v) {
