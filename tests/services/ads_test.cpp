@@ -405,7 +405,9 @@ TEST_F(CardTest, TheShownBannerStaysUntilItsRenewalHasLoaded) {
       framesWithout += engine.scene().Find("AdBannerStrip") == nullptr;
     }
     // The first's memory may serve a later one: compare after one renewal.
-    if (renewal == 0) EXPECT_NE(ads->bannerView.get(), first) << "renewed";
+    if (renewal == 0) {
+      EXPECT_NE(ads->bannerView.get(), first) << "renewed";
+    }
   }
   EXPECT_EQ(framesWithout, 0);
   EXPECT_TRUE(ads->bannerView->IsLoaded());
