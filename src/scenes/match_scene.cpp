@@ -2,6 +2,8 @@
 // assets/ui/*.json); this file makes the fighters from the one template,
 // wires behaviour to the authored widgets by name, and reports every name
 // the layout lacks at once.
+#include "scenes/match_scene.h"
+
 #include <array>
 #include <functional>
 #include <span>
@@ -16,19 +18,20 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
-#include "engine/render/world_text.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/joystick.h"
-#include "game/hook/shoot_hook.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "game/camera/follow_camera.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/autopilot.h"
 #include "game/fighters/player_controller.h"
+#include "game/hook/shoot_hook.h"
+#include "game/match/first_run_hints.h"
 #include "game/match/game_controller.h"
 #include "game/match/hit_feedback.h"
 #include "game/match/pause_menu.h"
@@ -39,7 +42,6 @@
 #include "scenes/arena.h"
 #include "scenes/fighter_template.h"
 #include "scenes/layers.h"
-#include "scenes/match_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/services.h"
 #include "scenes/sounds.h"
@@ -253,6 +255,18 @@ void BuildMatchScene(Scene& scene) {
     gold.GainText = rb.Get<Text>("RewardGain");
     rb.Finish(engine);
   }
+  // The first match's hints, on an object of their own that stays active.
+  if (GameObject* hints = ui::LoadPanelOrFail(scene, "ui/first_run.json", nullptr)) {
+    auto& first = scene.CreateObject("FirstRunHints").AddComponent<FirstRunHints>();
+    Binder fb(scene, "assets/ui/first_run.json", hints);
+    first.Overlay = hints;
+    first.MoveHint = fb.Get<Text>("MoveHint");
+    first.AimHint = fb.Get<Text>("AimHint");
+    first.ThrowHint = fb.Get<Text>("ThrowHint");
+    fb.Finish(engine);
+  }
+  player->SkillBadge = hb.Object("SkillBadge");
+  player->SkillBadgeText = hb.Get<Text>("SkillBadgeText");
   // The pause panel's keeper stays active while the panel itself hides.
   PauseMenu& pauseMenu = scene.CreateObject("PauseMenu").AddComponent<PauseMenu>();
   b.BindFields(pauseMenu);

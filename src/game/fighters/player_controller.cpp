@@ -363,6 +363,8 @@ void PlayerController::DeactiveateButtonSkill() {
   SetInteractable(DistansButton, points);
   SetInteractable(SpeedButton, points);
   if (GameObject* sun = Sun.get()) sun->SetActive(points);
+  if (GameObject* badge = SkillBadge.get()) badge->SetActive(points);
+  Show(SkillBadgeText, IntText(SkillCount));
 }
 
 void PlayerController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }

@@ -77,6 +77,10 @@ class PlayerController : public Singleton<PlayerController, Fighter> {
   Ref<AudioSource> Audio;
   std::vector<std::shared_ptr<const AudioClip>> Clips;
   int CountKillSound = 0;
+  // On the skill container: how many skill points wait. Bound by the scene,
+  // not an authored field of the player's.
+  Ref<GameObject> SkillBadge;
+  Ref<Text> SkillBadgeText;
 
   // Every field in declaration order: the dump and the layout binding read this.
   template <class V>
