@@ -34,4 +34,6 @@ export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.supp:print_suppressions
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$jobs" -LE install "$@"
+# Neither the install test nor the page test (a browser against the web
+# build) is about this build.
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$jobs" -LE "install|web" "$@"

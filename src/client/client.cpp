@@ -24,6 +24,7 @@
 #include "engine/assets.h"
 #include "engine/house_ads.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/result.h"
 #include "engine/ui/ui.h"
 
@@ -71,6 +72,9 @@ struct Backends {
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
+EM_JS(void, SavePageNow, (), {
+  if (Module.hooklineSaveNow) Module.hooklineSaveNow();
+});
 EM_JS(void, ShowPageEnd, (int code), {
   if (Module.hooklineEnded) Module.hooklineEnded(code);
 });
@@ -180,6 +184,7 @@ class ClientLoop {
   bool paused_ = false;
   bool shot_ = false;
   int code_ = 0;
+  int commits_ = 0;
 };
 
 bool ClientLoop::Pass() {
@@ -232,6 +237,14 @@ bool ClientLoop::Pass() {
   dt = screenshot ? kFixedFrame : std::min(dt, kMaxSteps * engine_.time.fixedDeltaTime);
   engine_.Frame(dt);
   if (afterFrame_) afterFrame_(engine_);
+#ifdef __EMSCRIPTEN__
+  // A purchase is copied to the page's storage right away, however recently
+  // something else was.
+  if (int c = engine_.prefs().commits(); c != commits_) {
+    commits_ = c;
+    SavePageNow();
+  }
+#endif
 
   int pw = 0, ph = 0;
   window.pixels(pw, ph);

@@ -53,6 +53,7 @@ bool PrefStore::Commit(const Writes& w) {
     ++writes_;
   }
   for (const auto& [key, v] : w.game) game_->Remember(key, v ? &*v : nullptr);
+  ++commits_;
   return true;
 }
 

@@ -47,6 +47,8 @@ class PrefStore {
 
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
   int writes() const { return writes_; }
+  // Commits that succeeded: a page keeps its data folder at once after one.
+  int commits() const { return commits_; }
   // Why the last write failed, empty while writes succeed (a persistent store
   // says which key and why).
   const std::string& writeError() const { return writeError_; }
@@ -74,6 +76,7 @@ class PrefStore {
  private:
   void Set(std::string_view key, Value v);
   int writes_ = 0;
+  int commits_ = 0;
   std::unique_ptr<GameStore> game_;
 };
 

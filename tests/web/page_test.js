@@ -1,0 +1,248 @@
+// Drives the game's page in Debian's headless Chromium as a phone would:
+//   node page_test.js PAGE_DIR [SHOTS_DIR]
+// The page is served on 127.0.0.1 (web/serve.py, a free port); the browser's
+// traffic is held to loopback. Taps + Bot on both teams and PLAY, drags the move stick, throws
+// with the aim stick, buys a skin and closes the tab at once, reloads and
+// finds the gold and the skin, then starts once more with the server gone
+// (the service worker's copy) and reaches the menu. Every check reads the
+// game's own state: its dump lines, which the page exposes.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawn } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const pageDir = process.argv[2];
+const shots = process.argv[3] || '';
+let base = '';
+let server = null;
+const phone = { width: 915, height: 412 };
+const dumpArgs = ['--dump', '/dump.jsonl', '--dump-every', '0.2'];
+
+function fail(message) {
+  console.error('page test: ' + message);
+  process.exit(1);
+}
+process.on('exit', () => { if (server && server.exitCode === null) server.kill(); });
+function check(ok, message) {
+  if (!ok) fail(message);
+  console.log('ok: ' + message);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.HOOKLINE_CHROMIUM) return process.env.HOOKLINE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch (e) { /* next */ }
+    }
+  }
+  fail('no chromium on PATH (set HOOKLINE_CHROMIUM to the browser)');
+}
+
+function pageUrl(args) {
+  const u = new URL(base);
+  for (const a of args) u.searchParams.append('a', a);
+  return u.toString();
+}
+
+async function launch(profile) {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`,
+    // Every name but the loopback one resolves to nothing, service worker included.
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    // WebGL 2 on the CPU, as there is no GPU.
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+                            protocolTimeout: 120000 });
+}
+
+async function open(browser, args, log) {
+  const page = await browser.newPage();
+  page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  page.on('request', (r) => {
+    const u = new URL(r.url());
+    if (!['data:', 'blob:'].includes(u.protocol) && u.hostname !== '127.0.0.1') {
+      log.push('refused: ' + r.url());
+    }
+  });
+  await page.emulate({ viewport: { ...phone, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                                   isLandscape: true },
+                       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 ' +
+                                  '(KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36' });
+  await page.goto(pageUrl(args), { waitUntil: 'load' });
+  return page;
+}
+
+const state = (page) => page.evaluate(() => window.hooklineState());
+
+async function waitFor(page, what, test, seconds) {
+  const until = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < until) {
+    last = await state(page);
+    if (last && test(last)) return last;
+    const code = await page.evaluate(() => window.hooklineExitCode);
+    if (code !== undefined && code !== 0) break;
+    await sleep(150);
+  }
+  const line = await page.evaluate(() => document.getElementById('line').textContent);
+  fail(`${what}: not seen in ${seconds} s (page says "${line}"; t=${last && last.t}, scene ${last && last.scene})`);
+}
+
+const object = (s, name) => s.objects.find((o) => o.name === name);
+const component = (o, type) => o && o.components.find((c) => c.type === type);
+
+// The centre of a canvas rect ([[x0,y0],[x1,y1]], origin bottom left) in the
+// page's CSS pixels: the canvas fits the 1280x720 reference into the page.
+function centre(s, name) {
+  const rect = component(object(s, name), 'RectTransform');
+  if (!rect) fail(`no ${name} on screen`);
+  const scale = Math.min(phone.width / 1280, phone.height / 720);
+  const [[x0, y0], [x1, y1]] = rect.rect;
+  return { x: ((x0 + x1) / 2) * scale, y: phone.height - ((y0 + y1) / 2) * scale };
+}
+
+async function tap(page, s, name) {
+  const p = centre(s, name);
+  await page.touchscreen.tap(p.x, p.y);
+  await sleep(250);
+}
+
+// One thumb: down, moved in steps, held, lifted; sent as the browser's own
+// touch events, with one touch identifier for the thumb.
+async function drag(page, from, dx, dy, holdMs) {
+  const cdp = await page.createCDPSession();
+  const at = (x, y) => [{ x: Math.round(x), y: Math.round(y), id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from.x, from.y) });
+  for (let i = 1; i <= 6; i++) {
+    await sleep(30);
+    await cdp.send('Input.dispatchTouchEvent',
+                   { type: 'touchMove', touchPoints: at(from.x + (dx * i) / 6, from.y + (dy * i) / 6) });
+  }
+  await sleep(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+async function shot(page, name) {
+  if (shots) await page.screenshot({ path: path.join(shots, name) });
+}
+
+async function serve() {
+  const portFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'hookline-serve-')), 'port');
+  server = spawn('python3', [path.join(__dirname, '..', '..', 'web', 'serve.py'), pageDir, '0',
+                             '--port-file', portFile], { stdio: ['ignore', 'ignore', 'inherit'] });
+  for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) await sleep(100);
+  const port = fs.existsSync(portFile) ? fs.readFileSync(portFile, 'utf8').trim() : '';
+  if (!port) fail('the page server did not start');
+  base = `http://127.0.0.1:${port}/`;
+}
+
+async function stopServer() {
+  if (!server || server.exitCode !== null) return;
+  const gone = new Promise((r) => server.once('exit', r));
+  server.kill();
+  await gone;
+}
+
+async function main() {
+  if (!pageDir || !fs.existsSync(path.join(pageDir, 'index.html'))) fail(`no page in "${pageDir}"`);
+  await serve();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hookline-page-'));
+  const log = [];
+  const browser = await launch(profile);
+  try {
+    // The menu, with gold from the menu's cheat key and a skin bought.
+    let page = await open(browser, dumpArgs, log);
+    let s = await waitFor(page, 'the menu', (x) => x.scene === 0 && object(x, 'PlayGameBots'), 60);
+    await page.keyboard.press('KeyM');
+    s = await waitFor(page, 'gold from the cheat key', (x) => (x.prefs.Gold || 0) >= 100000, 10);
+    await tap(page, s, 'OpenShop');
+    s = await waitFor(page, 'the shop open', (x) => object(x, 'ShopPanel').active, 10);
+    await shot(page, 'shop-915x412.png');
+    const goldBefore = s.prefs.Gold;
+    await tap(page, s, 'HookSkin1');
+    s = await waitFor(page, 'the skin bought',
+                      (x) => component(object(x, 'HookSkin1'), 'ButtonHookScript').Active === 1, 10);
+    check(s.prefs.Gold < goldBefore, `the skin cost gold (${goldBefore} -> ${s.prefs.Gold})`);
+    const gold = s.prefs.Gold;
+    // Closing the tab right after a purchase keeps it.
+    await page.close();
+    page = await open(browser, dumpArgs, log);
+    s = await waitFor(page, 'the menu after closing the tab', (x) => x.scene === 0 && object(x, 'PlayGameBots'), 60);
+    check(s.prefs.Gold === gold, `the gold survived closing the tab (${s.prefs.Gold})`);
+    check(component(object(s, 'HookSkin1'), 'ButtonHookScript').Active === 1,
+          'the bought skin survived closing the tab');
+
+    // A second tab of the game is refused while this one runs.
+    const second = await open(browser, [], log);
+    await sleep(1500);
+    const refusal = await second.evaluate(() => document.getElementById('line').textContent);
+    check(/already open in another tab/.test(refusal), `a second tab is refused ("${refusal}")`);
+    await second.close();
+
+    // A match: one bot a side, then PLAY.
+    await shot(page, 'menu-915x412.png');
+    await tap(page, s, 'RedAdd');
+    await tap(page, s, 'BlueAdd');
+    s = await waitFor(page, 'a bot on each team', (x) => x.prefs.RedTeamCount >= 1 && x.prefs.BlueTeamCount >= 1, 10);
+    await tap(page, s, 'PlayGameBots');
+    s = await waitFor(page, 'the match', (x) => x.scene === 1 && object(x, 'Player'), 60);
+    // Past the 3-2-1 countdown, when the player may move.
+    s = await waitFor(page, 'the countdown over', (x) => x.scene === 1 && x.t >= 4.5, 30);
+    const before = object(s, 'Player').position;
+    // Move: a thumb on the left half, dragged right and held.
+    await drag(page, { x: phone.width * 0.2, y: phone.height * 0.6 }, 70, 0, 1200);
+    s = await state(page);
+    const after = object(s, 'Player').position;
+    const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
+    check(moved > 0.5, `the player moved ${moved.toFixed(2)} m`);
+    await shot(page, 'match-915x412.png');
+    // Throw: the aim stick pulled and let go.
+    const aim = centre(s, 'Joystick_2');
+    const startT = s.t;
+    // Down a little off the stick's centre: in the page the stick takes where
+    // a second thumb lands but not yet its moves (see the web notes).
+    await drag(page, { x: aim.x + 12, y: aim.y - 8 }, 30, -22, 400);
+    s = await waitFor(page, 'the hook thrown', (x) => {
+      const shoot = x.objects.find((o) => o.parent === 'Player' && component(o, 'ShootHook'));
+      const c = component(shoot, 'ShootHook');
+      return c && (c.hookLeaderObject !== null || c.shootTime > startT);
+    }, 5);
+    check(true, 'the player threw the hook');
+
+    // A reload finds the stored gold and the bought skin.
+    const stored = s.prefs.Gold;
+    await page.reload({ waitUntil: 'load' });
+    s = await waitFor(page, 'the menu after a reload', (x) => x.scene === 0 && object(x, 'PlayGameBots'), 60);
+    check(s.prefs.Gold === stored, `the reload shows the stored gold (${s.prefs.Gold})`);
+    check(component(object(s, 'HookSkin1'), 'ButtonHookScript').Active === 1, 'the reload shows the bought skin');
+    const worker = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    check(worker, 'the service worker is installed');
+    await page.close();
+
+    // No server at all now: the page starts from the worker's copy.
+    await stopServer();
+    page = await open(browser, dumpArgs, log);
+    await waitFor(page, 'the menu with the network cut', (x) => x.scene === 0 && object(x, 'PlayGameBots'), 60);
+    check(true, 'the menu starts with no network');
+    const refused = log.filter((l) => l.startsWith('refused: '));
+    check(refused.length === 0, 'the page asked for nothing beyond loopback' + (refused.length ? ': ' + refused.join(', ') : ''));
+  } catch (e) {
+    console.error(log.slice(-30).join('\n'));
+    fail(e.stack || String(e));
+  } finally {
+    await stopServer();
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log('page test: all passed');
+}
+
+main();
