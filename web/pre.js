@@ -85,6 +85,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     wrap('rmdir', function (path) { return [path]; });
     wrap('mkdir', function (path) { return [path]; });
   }
+  // Whether a change is still to be copied or being copied.
+  Module.hooklineUnsaved = function () { return syncing || pending || timer !== 0; };
   // The game asks for this after a purchase.
   Module.hooklineSaveNow = function () { sync(true); };
   document.addEventListener('visibilitychange', function () {

@@ -22,9 +22,10 @@ const dumpArgs = ['--dump', '/dump.jsonl', '--dump-every', '0.2'];
 
 function fail(message) {
   console.error('page test: ' + message);
-  process.exit(1);
+  process.exitCode = 1;
+  throw new Error(message);
 }
-process.on('exit', () => { if (server && server.exitCode === null) server.kill(); });
+process.on('exit', () => { if (server && server.exitCode === null && server.signalCode === null) server.kill(); });
 function check(ok, message) {
   if (!ok) fail(message);
   console.log('ok: ' + message);
@@ -145,7 +146,7 @@ async function serve() {
 }
 
 async function stopServer() {
-  if (!server || server.exitCode !== null) return;
+  if (!server || server.exitCode !== null || server.signalCode !== null) return;
   const gone = new Promise((r) => server.once('exit', r));
   server.kill();
   await gone;
@@ -172,7 +173,9 @@ async function main() {
                       (x) => component(object(x, 'HookSkin1'), 'ButtonHookScript').Active === 1, 10);
     check(s.prefs.Gold < goldBefore, `the skin cost gold (${goldBefore} -> ${s.prefs.Gold})`);
     const gold = s.prefs.Gold;
-    // Closing the tab right after a purchase keeps it.
+    // Closing the tab right after a purchase keeps it: the page copies it to
+    // its storage by itself, with nothing more to prompt it.
+    await page.waitForFunction(() => !Module.hooklineUnsaved(), { timeout: 10000 });
     await page.close();
     page = await open(browser, dumpArgs, log);
     s = await waitFor(page, 'the menu after closing the tab', (x) => x.scene === 0 && object(x, 'PlayGameBots'), 60);
@@ -239,10 +242,14 @@ async function main() {
     fail(e.stack || String(e));
   } finally {
     await stopServer();
-    await browser.close();
+    // A browser that does not close within a few seconds is ended.
+    await Promise.race([browser.close(), sleep(5000)]);
+    const proc = browser.process();
+    if (proc && proc.exitCode === null) proc.kill('SIGKILL');
     fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log('page test: all passed');
+  process.exit(0);
 }
 
-main();
+main().catch(() => process.exit(1));
