@@ -39,7 +39,13 @@ bool NavMesh::SamplePosition(Vec3, Vec3&, float) const {
 bool NavMesh::FindPath(Vec3, Vec3, std::vector<Vec3>&, float, bool*) const {
   return false;
 }
+bool NavMesh::Locate(Vec3, NavPlace&, float) const {
+  return false;
+}
 bool NavMesh::MoveAlongSurface(Vec3, Vec3, Vec3&, float) const {
+  return false;
+}
+bool NavMesh::MoveAlongSurface(const NavPlace&, Vec3, Vec3&) const {
   return false;
 }
 
