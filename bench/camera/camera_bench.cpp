@@ -57,8 +57,12 @@ void CameraStep(benchmark::State& state, bool roofed) {
   }
 }
 
-void BM_CameraStepClearView(benchmark::State& state) { CameraStep(state, false); }
-void BM_CameraStepAllBlocked(benchmark::State& state) { CameraStep(state, true); }
+void BM_CameraStepClearView(benchmark::State& state) {
+  CameraStep(state, false);
+}
+void BM_CameraStepAllBlocked(benchmark::State& state) {
+  CameraStep(state, true);
+}
 BENCHMARK(BM_CameraStepClearView);
 BENCHMARK(BM_CameraStepAllBlocked);
 

@@ -56,7 +56,8 @@ void BM_HeadlessMatch120s(benchmark::State& state) {
     StartMatch(engine, 120);
     const auto t0 = std::chrono::steady_clock::now();
     while (!engine.finished() && engine.time.time < 130) engine.Frame(kFrame);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     multiple = engine.time.time / wall;
   }
   state.counters["x_real_time"] = multiple;

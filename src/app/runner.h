@@ -53,7 +53,7 @@ class Session {
   void WriteDump(Engine& engine);
 
   AppOptions options_;
-  Settings settings_;  // assets/settings.json with the flags' overrides
+  Settings settings_;                // assets/settings.json with the flags' overrides
   std::optional<DataDirLock> lock_;  // before the store: released after it closes
   std::unique_ptr<SqlitePrefStore> prefs_;
   std::filesystem::path dataDir_;

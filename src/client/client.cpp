@@ -92,7 +92,9 @@ struct ClientScreen {
   FrameRenderer renderer;
 };
 
-void ClientScreenDeleter::operator()(ClientScreen* screen) const { delete screen; }
+void ClientScreenDeleter::operator()(ClientScreen* screen) const {
+  delete screen;
+}
 
 Result<ClientScreenPtr> OpenScreen(const ClientOptions& options) {
   if (!options.screenshotPath.empty()) {

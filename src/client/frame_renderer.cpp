@@ -12,9 +12,7 @@
 
 namespace hl {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 FrameRenderer::FrameRenderer() : sprites_(SpriteSet::DefaultAssetsDir()) {}
 

@@ -92,8 +92,12 @@ bool FrameOf(float u, float v, float thick) {
   };
   return inside(u, v, 0.98f, 0.2f) && !inside(u, v, 0.98f - thick, 0.2f - thick * 0.5f);
 }
-bool Frame(float u, float v) { return FrameOf(u, v, 0.05f); }
-bool FrameBold(float u, float v) { return FrameOf(u, v, 0.12f); }
+bool Frame(float u, float v) {
+  return FrameOf(u, v, 0.05f);
+}
+bool FrameBold(float u, float v) {
+  return FrameOf(u, v, 0.12f);
+}
 // Dashed: a skin not owned yet.
 bool FrameDashed(float u, float v) {
   float along = std::fabs(u) > std::fabs(v) ? v : u;
@@ -128,8 +132,8 @@ bool Digit1(float u, float v) {
 }
 
 bool Digit2(float u, float v) {
-  bool arc = Disc(u, v, 0, 0.38f, 0.46f + kDigitStroke) && !Disc(u, v, 0, 0.38f, 0.46f - kDigitStroke) &&
-             (v > 0.38f || u > 0.1f);
+  bool arc = Disc(u, v, 0, 0.38f, 0.46f + kDigitStroke) &&
+             !Disc(u, v, 0, 0.38f, 0.46f - kDigitStroke) && (v > 0.38f || u > 0.1f);
   return arc || Stroke(u, v, 0.4f, 0.12f, -0.45f, -0.82f, kDigitStroke) ||
          Stroke(u, v, -0.45f, -0.82f, 0.5f, -0.82f, kDigitStroke);
 }
@@ -139,7 +143,8 @@ bool Digit3(float u, float v) {
     return Disc(u, v, 0, cy, 0.4f + kDigitStroke) && !Disc(u, v, 0, cy, 0.4f - kDigitStroke) &&
            (u > -0.05f || std::fabs(v - cy) > 0.25f);
   };
-  return (bowl(0.42f) && !(v < 0.42f && u < -0.05f)) || (bowl(-0.42f) && !(v > -0.42f && u < -0.05f));
+  return (bowl(0.42f) && !(v < 0.42f && u < -0.05f)) ||
+         (bowl(-0.42f) && !(v > -0.42f && u < -0.05f));
 }
 
 bool Go(float u, float v) {
@@ -182,13 +187,25 @@ struct Named {
   std::string_view name;
   Shape shape;
 };
-constexpr Named kShapes[] = {{"circle", Circle}, {"ring", Ring},   {"arrow", Arrow},
-                             {"skull", Skull},   {"heart", Heart}, {"star", Star},
-                             {"hook", Hook},     {"chain", Chain},
-                             {"digit1", Digit1}, {"digit2", Digit2}, {"digit3", Digit3},
-                             {"go", Go},         {"person", Person}, {"bolt", Bolt},
-                             {"drop", Drop},     {"plus", Plus},     {"frame", Frame},
-                             {"frame_bold", FrameBold}, {"frame_dashed", FrameDashed}};
+constexpr Named kShapes[] = {{"circle", Circle},
+                             {"ring", Ring},
+                             {"arrow", Arrow},
+                             {"skull", Skull},
+                             {"heart", Heart},
+                             {"star", Star},
+                             {"hook", Hook},
+                             {"chain", Chain},
+                             {"digit1", Digit1},
+                             {"digit2", Digit2},
+                             {"digit3", Digit3},
+                             {"go", Go},
+                             {"person", Person},
+                             {"bolt", Bolt},
+                             {"drop", Drop},
+                             {"plus", Plus},
+                             {"frame", Frame},
+                             {"frame_bold", FrameBold},
+                             {"frame_dashed", FrameDashed}};
 
 }  // namespace
 

@@ -26,7 +26,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  Vec2 points() const;                // size in window points
+  Vec2 points() const;  // size in window points
   bool fullscreen() const;
   // Switches between the window and desktop full screen; the windowed size
   // is kept to come back to.

@@ -63,7 +63,9 @@ std::filesystem::path Root() {
   return found;
 }
 
-void SetRoot(std::filesystem::path root) { Override() = std::move(root); }
+void SetRoot(std::filesystem::path root) {
+  Override() = std::move(root);
+}
 
 Result<nlohmann::json> LoadJson(std::string_view relative) {
   const std::filesystem::path path = Root() / std::filesystem::path(relative);

@@ -5,10 +5,9 @@
 // the build folder, the source tree's assets/. Every file is read whole, must be
 // a regular file of bounded size, and a fault is one line naming the file.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/result.h"
 

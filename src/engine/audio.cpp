@@ -7,7 +7,9 @@
 
 namespace hl {
 
-static std::string ClipName(const AudioSource& s) { return s.clip ? s.clip->name : ""; }
+static std::string ClipName(const AudioSource& s) {
+  return s.clip ? s.clip->name : "";
+}
 
 void RecordingAudio::Record(std::string what, const AudioSource& source, float volume) {
   if (events.size() >= kMaxEvents) events.pop_front();
@@ -18,9 +20,8 @@ void RecordingAudio::Play(AudioSource& source) {
   Record("play", source, source.volume());
   Forget(source);
   const double now = source.engine().time.realTime;
-  const double until = source.loop || !source.clip
-                           ? std::numeric_limits<double>::infinity()
-                           : now + source.clip->length();
+  const double until = source.loop || !source.clip ? std::numeric_limits<double>::infinity()
+                                                   : now + source.clip->length();
   playing_.push_back({&source, until});
 }
 void RecordingAudio::Stop(AudioSource& source) {
@@ -46,9 +47,13 @@ void AudioSource::OnStart() {
   if (playOnStart) Play();
 }
 
-void AudioSource::OnDisable() { engine().audio().Stop(*this); }
+void AudioSource::OnDisable() {
+  engine().audio().Stop(*this);
+}
 
-void AudioSource::OnDestroy() { engine().audio().Forget(*this); }
+void AudioSource::OnDestroy() {
+  engine().audio().Forget(*this);
+}
 
 void AudioSource::SetVolume(float v) {
   volume_ = Clamp01(v);
@@ -61,9 +66,13 @@ void AudioSource::Play() {
   engine().audio().Play(*this);
 }
 
-void AudioSource::Stop() { engine().audio().Stop(*this); }
+void AudioSource::Stop() {
+  engine().audio().Stop(*this);
+}
 
-bool AudioSource::isPlaying() const { return engine().audio().IsPlaying(*this); }
+bool AudioSource::isPlaying() const {
+  return engine().audio().IsPlaying(*this);
+}
 
 void AudioSource::DumpFields(FieldWriter& out) const {
   out.Field("clip", ClipName(*this));

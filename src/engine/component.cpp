@@ -34,8 +34,12 @@ RoutineHandle Component::StartRoutine(std::string_view name, Routine routine) {
   return engine().routines.Start(this, name, std::move(routine));
 }
 
-void Component::StopRoutines(std::string_view name) { engine().routines.StopNamed(this, name); }
+void Component::StopRoutines(std::string_view name) {
+  engine().routines.StopNamed(this, name);
+}
 
-void Component::StopAllRoutines() { engine().routines.StopAll(this); }
+void Component::StopAllRoutines() {
+  engine().routines.StopAll(this);
+}
 
 }  // namespace hl

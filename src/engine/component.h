@@ -71,7 +71,9 @@ class Component : public Handled {
   bool started() const { return started_; }
 
   template <class T>
-  T* GetComponent() const { return object_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return object_->GetComponent<T>();
+  }
 
   // Starts a timed routine owned by this component; `name` lets callers stop
   // every routine of that name.

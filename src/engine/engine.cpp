@@ -48,11 +48,21 @@ Engine::~Engine() {
   tweens.Clear();
 }
 
-void Engine::SetAds(AdSdk* a) { ads_ = a ? a : houseAds_.get(); }
-void Engine::SetAudio(AudioBackend* b) { audio_ = b ? b : nullAudio_.get(); }
-void Engine::SetHaptics(HapticsBackend* b) { haptics_ = b ? b : nullHaptics_.get(); }
-void Engine::SetUrls(UrlOpener* b) { urls_ = b ? b : nullUrls_.get(); }
-void Engine::SetPrefs(PrefStore* p) { prefs_ = p ? p : memoryPrefs_.get(); }
+void Engine::SetAds(AdSdk* a) {
+  ads_ = a ? a : houseAds_.get();
+}
+void Engine::SetAudio(AudioBackend* b) {
+  audio_ = b ? b : nullAudio_.get();
+}
+void Engine::SetHaptics(HapticsBackend* b) {
+  haptics_ = b ? b : nullHaptics_.get();
+}
+void Engine::SetUrls(UrlOpener* b) {
+  urls_ = b ? b : nullUrls_.get();
+}
+void Engine::SetPrefs(PrefStore* p) {
+  prefs_ = p ? p : memoryPrefs_.get();
+}
 
 GameStore& Engine::gameStore() {
   return prefs_->game();

@@ -47,8 +47,8 @@ class PrefStore;
 class UrlOpener;
 
 struct Time {
-  float time = 0;            // game time in seconds; the fixed time inside physics steps
-  float deltaTime = 0;       // this frame's elapsed time; the step time inside physics steps
+  float time = 0;       // game time in seconds; the fixed time inside physics steps
+  float deltaTime = 0;  // this frame's elapsed time; the step time inside physics steps
   float fixedDeltaTime = 0.02f;
   int64_t frameCount = 0;
   bool inPhysicsStep = false;

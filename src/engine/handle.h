@@ -2,8 +2,8 @@
 // Generation-checked handles. Anything a reference may outlive (objects,
 // transforms, components) derives from Handled; a Ref<T> resolves through a
 // slot table at each use and reads as empty once its target has been freed.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 namespace hl {
 

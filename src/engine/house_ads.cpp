@@ -159,9 +159,10 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
                        "\"; use --setting ad.fill=always, never or fail");
       return false;
     }
-    delay = engine.settings.Has("ad.loadSeconds")
-                ? engine.settings.GetNumber("ad.loadSeconds", std::numeric_limits<double>::quiet_NaN())
-                : 0;
+    delay =
+        engine.settings.Has("ad.loadSeconds")
+            ? engine.settings.GetNumber("ad.loadSeconds", std::numeric_limits<double>::quiet_NaN())
+            : 0;
     if (!(delay >= 0) || !(delay <= kMaxLoadSeconds)) {
       engine.FailSetup("the setting ad.loadSeconds must be a number of seconds from 0 to 86400");
       return false;
@@ -387,9 +388,13 @@ std::unique_ptr<BannerView> HouseAds::CreateBannerView(const std::string&) {
   return std::make_unique<HouseBanner>(core_);
 }
 
-void HouseAds::Frame() { core_->Frame(); }
+void HouseAds::Frame() {
+  core_->Frame();
+}
 
-bool HouseAds::FullScreenShowing() const { return core_->showing.active; }
+bool HouseAds::FullScreenShowing() const {
+  return core_->showing.active;
+}
 
 void HouseAds::CloseFullScreen() {
   if (core_->showing.active) core_->showing.closeRequested = true;

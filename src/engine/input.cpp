@@ -5,9 +5,9 @@
 namespace hl {
 
 namespace {
-constexpr std::string_view kNames[] = {"None",   "A",     "D",      "E",         "M",
-                                       "S",      "W",     "Space",  "Escape",    "Return",
-                                       "Backspace", "Left", "Right", "Up", "Down"};
+constexpr std::string_view kNames[] = {"None",      "A",    "D",     "E",      "M",
+                                       "S",         "W",    "Space", "Escape", "Return",
+                                       "Backspace", "Left", "Right", "Up",     "Down"};
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 
@@ -17,7 +17,9 @@ Key KeyFromName(std::string_view name) {
   return Key::None;
 }
 
-std::string_view KeyName(Key k) { return kNames[static_cast<size_t>(k)]; }
+std::string_view KeyName(Key k) {
+  return kNames[static_cast<size_t>(k)];
+}
 
 void Input::SetKey(Key k, bool held) {
   size_t i = Index(k);

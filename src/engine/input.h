@@ -16,7 +16,22 @@
 namespace hl {
 
 enum class Key : int {
-  None, A, D, E, M, S, W, Space, Escape, Return, Backspace, Left, Right, Up, Down, Count
+  None,
+  A,
+  D,
+  E,
+  M,
+  S,
+  W,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  Left,
+  Right,
+  Up,
+  Down,
+  Count
 };
 
 // Name as input scripts and the dump write it ("M", "Escape", ...); None if unknown.

@@ -4,9 +4,15 @@
 
 namespace hl {
 
-float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp01(float t) {
+  return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 float DeltaAngle(float a, float b) {
   float d = std::fmod(b - a, 360.0f);
@@ -15,7 +21,9 @@ float DeltaAngle(float a, float b) {
   return d;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+  return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 Vec3 Vec3::Normalized() const {
   float len = Length();
@@ -23,17 +31,25 @@ Vec3 Vec3::Normalized() const {
   return *this / len;
 }
 
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec3 Cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+Vec3 Scale(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+float Distance(Vec3 a, Vec3 b) {
+  return (a - b).Length();
+}
 Vec3 Lerp(Vec3 a, Vec3 b, float t) {
   t = Clamp01(t);
   return a + (b - a) * t;
 }
-Vec3 Reflect(Vec3 dir, Vec3 n) { return dir - n * (2.0f * Dot(n, dir)); }
+Vec3 Reflect(Vec3 dir, Vec3 n) {
+  return dir - n * (2.0f * Dot(n, dir));
+}
 
 float Angle(Vec3 a, Vec3 b) {
   float denom = std::sqrt(a.SqrLength() * b.SqrLength());
@@ -82,7 +98,9 @@ Quat Quat::Normalized() const {
   return {x / n, y / n, z / n, w / n};
 }
 
-Quat Quat::Inverse() const { return {-x, -y, -z, w}; }
+Quat Quat::Inverse() const {
+  return {-x, -y, -z, w};
+}
 
 bool Quat::IsFinite() const {
   return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w);
@@ -112,7 +130,9 @@ Vec3 Quat::EulerAngles() const {
   return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
 }
 
-float Quat::Yaw() const { return EulerAngles().y; }
+float Quat::Yaw() const {
+  return EulerAngles().y;
+}
 
 Quat AngleAxis(float degrees, Vec3 axis) {
   Vec3 n = axis.Normalized();
@@ -177,7 +197,9 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
   return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
-float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float Dot(Quat a, Quat b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 float Angle(Quat a, Quat b) {
   float d = std::fabs(Dot(a, b));

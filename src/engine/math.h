@@ -46,9 +46,24 @@ struct Vec3 {
   Vec3 operator-() const { return {-x, -y, -z}; }
   Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(Vec3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  Vec3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   bool operator==(const Vec3&) const = default;
 
   float Length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -56,7 +71,9 @@ struct Vec3 {
   Vec3 Normalized() const;
   bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
-inline Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline Vec3 operator*(float s, Vec3 v) {
+  return v * s;
+}
 
 float Dot(Vec3 a, Vec3 b);
 Vec3 Cross(Vec3 a, Vec3 b);
@@ -94,8 +111,12 @@ struct Quat {
 
 Quat AngleAxis(float degrees, Vec3 axis);
 Quat Euler(float xDeg, float yDeg, float zDeg);
-inline Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
-inline Quat YawRotation(float yawDeg) { return AngleAxis(yawDeg, Vec3::Up()); }
+inline Quat Euler(Vec3 e) {
+  return Euler(e.x, e.y, e.z);
+}
+inline Quat YawRotation(float yawDeg) {
+  return AngleAxis(yawDeg, Vec3::Up());
+}
 // Rotation whose forward axis is `forward` and whose up axis is as close to `up`
 // as the forward allows. A zero forward gives the identity.
 Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());

@@ -120,9 +120,13 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+  return scene_->engine();
+}
 
-bool GameObject::IsDestroyed(const Component& c) { return c.destroyed_; }
+bool GameObject::IsDestroyed(const Component& c) {
+  return c.destroyed_;
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();

@@ -27,7 +27,9 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) con
   return v ? *v : std::string(def);
 }
 
-bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void PrefStore::Set(std::string_view key, Value v) {
   if (!Accepts(v)) return;

@@ -9,7 +9,9 @@ static uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+static uint64_t Rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 void Random::Seed(uint64_t seed) {
   for (auto& s : s_) s = SplitMix(seed);
@@ -40,9 +42,12 @@ int Random::Range(int a, int b) {
 }
 
 float Random::Value() {
-  return static_cast<float>(static_cast<double>(NextU64() >> 40) / static_cast<double>((1ull << 24) - 1));
+  return static_cast<float>(static_cast<double>(NextU64() >> 40) /
+                            static_cast<double>((1ull << 24) - 1));
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+  return a + (b - a) * Value();
+}
 
 }  // namespace hl

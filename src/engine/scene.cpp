@@ -167,9 +167,10 @@ bool Scene::FlushDestroyed() {
           sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
         }
       }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
+        objects_.end());
   }
   return true;
 }

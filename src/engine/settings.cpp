@@ -9,8 +9,8 @@ Result<void> Settings::Override(std::string_view key, std::string value) {
   if (it == values_.end()) {
     std::string known;
     for (const auto& [k, v] : values_) known += (known.empty() ? "" : ", ") + k;
-    return Error{"unknown setting '" + std::string(key) + "'; known settings: " +
-                 (known.empty() ? "none" : known)};
+    return Error{"unknown setting '" + std::string(key) +
+                 "'; known settings: " + (known.empty() ? "none" : known)};
   }
   it->second = std::move(value);
   return {};

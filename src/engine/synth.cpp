@@ -64,8 +64,12 @@ namespace {
 std::atomic<bool> gSilenced{false};
 }
 
-void Silence() { gSilenced = true; }
-bool Silenced() { return gSilenced.load(std::memory_order_relaxed); }
+void Silence() {
+  gSilenced = true;
+}
+bool Silenced() {
+  return gSilenced.load(std::memory_order_relaxed);
+}
 
 Mix::Mix(int sampleRate, float seconds, bool loop)
     : rate_(sampleRate),

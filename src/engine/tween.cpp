@@ -9,10 +9,14 @@ namespace hl {
 float ApplyEase(Ease e, float t) {
   t = Clamp01(t);
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     case Ease::OutBack: {
       const float c1 = 1.70158f, c3 = c1 + 1;
       float u = t - 1;
@@ -39,7 +43,10 @@ Tween& Tweens::ScaleUniform(Transform& t, float to, float duration) {
   Ref<Transform> ref(&t);
   return To(
       t, [ref] { return ref->localScale().x; },
-      [ref](float v) { ref->SetLocalScale({v, v, v}); }, to, duration);
+      [ref](float v) {
+        ref->SetLocalScale({v, v, v});
+      },
+      to, duration);
 }
 
 Tween& Tweens::LocalMoveX(Transform& t, float to, float duration) {
@@ -115,8 +122,8 @@ void Tweens::Update(float dt) {
 }
 
 size_t Tweens::running() const {
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                            [](const auto& t) { return t->active(); }));
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->active(); }));
 }
 
 }  // namespace hl

@@ -21,14 +21,20 @@ float ApplyEase(Ease e, float t);
 
 class Tween {
  public:
-  Tween& SetEase(Ease e) { ease_ = e; return *this; }
+  Tween& SetEase(Ease e) {
+    ease_ = e;
+    return *this;
+  }
   // loops: -1 for endless; a loop is one run from start to end.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
     loops_ = loops;
     loopType_ = type;
     return *this;
   }
-  Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+  Tween& OnComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return *this;
+  }
   void Kill() { killed_ = true; }
   bool active() const { return !killed_ && !completed_; }
   float duration() const { return duration_; }

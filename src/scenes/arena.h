@@ -3,11 +3,10 @@
 // walls, poles, decoration), each with a shape, a look, and optionally a
 // collider with a tag, a layer and a role in the nav mesh bake; and the
 // spawn points of the fighters by name.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math.h"
 #include "engine/result.h"

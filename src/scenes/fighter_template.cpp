@@ -45,22 +45,24 @@ constexpr Color kBelt{0.36f, 0.24f, 0.14f};
 constexpr Color kSteel{0.45f, 0.48f, 0.52f};
 constexpr Color kPlayerMark{1.0f, 0.85f, 0.2f};
 
-
 // A person seen from above: helmet and shoulders in the team colour, a face
 // and a visor towards the front so the facing reads at a glance.
 void Figure(GameObject& o, const Palette& p) {
   for (float side : {-1.0f, 1.0f})
-    AddPart(o, Primitive::Capsule, kTrousers, {0.24f, 0.42f, 0.24f}, {0.14f * side, kGround + 0.42f, 0});
+    AddPart(o, Primitive::Capsule, kTrousers, {0.24f, 0.42f, 0.24f},
+            {0.14f * side, kGround + 0.42f, 0});
   AddPart(o, Primitive::Capsule, p.shirt, {0.66f, 0.48f, 0.44f}, {0, kGround + 1.18f, 0});
   AddPart(o, Primitive::Box, kBelt, {0.6f, 0.09f, 0.42f}, {0, kGround + 0.86f, 0});
   for (float side : {-1.0f, 1.0f}) {
-    AddPart(o, Primitive::Capsule, p.sleeve, {0.19f, 0.36f, 0.19f}, {0.43f * side, kGround + 1.2f, 0.02f},
-          AngleAxis(12 * side, Vec3::Forward()));
-    AddPart(o, Primitive::Sphere, kSkin, {0.17f, 0.17f, 0.17f}, {0.5f * side, kGround + 0.84f, 0.04f});
+    AddPart(o, Primitive::Capsule, p.sleeve, {0.19f, 0.36f, 0.19f},
+            {0.43f * side, kGround + 1.2f, 0.02f}, AngleAxis(12 * side, Vec3::Forward()));
+    AddPart(o, Primitive::Sphere, kSkin, {0.17f, 0.17f, 0.17f},
+            {0.5f * side, kGround + 0.84f, 0.04f});
   }
   AddPart(o, Primitive::Sphere, kSkin, {0.44f, 0.44f, 0.44f}, {0, kGround + 1.86f, 0});
   AddPart(o, Primitive::Sphere, p.helmet, {0.48f, 0.3f, 0.48f}, {0, kGround + 2.0f, -0.03f});
-  AddPart(o, Primitive::Box, {0.12f, 0.12f, 0.15f}, {0.3f, 0.07f, 0.06f}, {0, kGround + 1.9f, 0.21f});
+  AddPart(o, Primitive::Box, {0.12f, 0.12f, 0.15f}, {0.3f, 0.07f, 0.06f},
+          {0, kGround + 1.9f, 0.21f});
 }
 
 // The health bar over the head, turned to the camera by the fighter.
@@ -116,7 +118,7 @@ void Common(Scene& scene, GameObject& o, Fighter& f, const Palette& palette) {
   ShootHook& launcher = AddShootPoint(o);
   // The launcher in the fighter's hands, pointing along the throw.
   AddPart(launcher.gameObject(), Primitive::Cylinder, kSteel, {0.14f, 0.2f, 0.14f}, {0, 0, 0.05f},
-        AngleAxis(90, Vec3::Right()));
+          AngleAxis(90, Vec3::Right()));
   f.ShootHooks = &launcher;
   HealthBar(scene, o, f);
   f.LevelUpEffect = &Effect(scene, o, "LevelUp", {1.0f, 0.85f, 0.25f}, 36);
@@ -136,15 +138,18 @@ PlayerController& BuildPlayer(Scene& scene, const FighterSpec& spec) {
   // A ring on the ground marks the player among the red bots.
   GameObject& ring = scene.CreateObject("PlayerRing", &o.transform());
   ring.transform().SetLocalPosition({0, kGround + 0.03f, 0});
-  AddPart(ring, Primitive::ChainLink, kPlayerMark, {0.12f, 1.5f, 1.5f}, {}, AngleAxis(90, Vec3::Forward()))
+  AddPart(ring, Primitive::ChainLink, kPlayerMark, {0.12f, 1.5f, 1.5f}, {},
+          AngleAxis(90, Vec3::Forward()))
       .unlit = true;
   // The aim arrow on the ground, shown while the aim stick is held.
   GameObject& arrow = scene.CreateObject("ArroyHook", &o.transform());
   arrow.transform().SetLocalPosition({0, kGround + 0.05f, 0});
   AddPart(arrow, Primitive::Box, kPlayerMark, {0.16f, 0.03f, 2.2f}, {0, 0, 1.9f}).unlit = true;
-  AddPart(arrow, Primitive::Box, kPlayerMark, {0.5f, 0.03f, 0.16f}, {0.15f, 0, 2.9f}, YawRotation(-45))
+  AddPart(arrow, Primitive::Box, kPlayerMark, {0.5f, 0.03f, 0.16f}, {0.15f, 0, 2.9f},
+          YawRotation(-45))
       .unlit = true;
-  AddPart(arrow, Primitive::Box, kPlayerMark, {0.5f, 0.03f, 0.16f}, {-0.15f, 0, 2.9f}, YawRotation(45))
+  AddPart(arrow, Primitive::Box, kPlayerMark, {0.5f, 0.03f, 0.16f}, {-0.15f, 0, 2.9f},
+          YawRotation(45))
       .unlit = true;
   arrow.SetActive(false);
   player.ArroyHook = &arrow;

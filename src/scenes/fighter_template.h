@@ -18,13 +18,13 @@ class PlayerController;
 class Scene;
 
 struct FighterSpec {
-  std::string name;     // object name: "Player", "RedBot0", ...
-  bool player = false;  // the player is always red
-  bool red = true;      // a bot's team
+  std::string name;         // object name: "Player", "RedBot0", ...
+  bool player = false;      // the player is always red
+  bool red = true;          // a bot's team
   std::string displayName;  // a bot's name in the results; the player's comes from "Name"
-  Vec3 position;        // on the ground; the template lifts it to the foot height
-  float yaw = 0;        // degrees; 0 faces +z
-  float speed = 3.5f;   // the player's Speed, or a bot's nav agent speed
+  Vec3 position;            // on the ground; the template lifts it to the foot height
+  float yaw = 0;            // degrees; 0 faces +z
+  float speed = 3.5f;       // the player's Speed, or a bot's nav agent speed
 };
 
 // The player's health bar; bots colour theirs by team when they start.

@@ -26,7 +26,6 @@ constexpr Color kDarkRed{0.45f, 0.06f, 0.05f};
 constexpr Color kFrost{0.45f, 0.9f, 1.0f};
 constexpr Color kEmerald{0.15f, 0.85f, 0.45f};
 
-
 // Skins start switched off; the head or node switches on the one in use.
 GameObject& Skin(Scene& scene, GameObject& owner, const char* name) {
   GameObject& skin = scene.CreateObject(name, &owner.transform());
@@ -44,7 +43,7 @@ Quat Yaw(float deg) {
 void ClassicHook(GameObject& s) {
   AddPart(s, Primitive::Box, kSteel, {0.08f, 0.08f, 0.55f}, {0, 0, 0.08f});
   AddPart(s, Primitive::ChainLink, kDarkSteel, {0.5f, 0.2f, 0.2f}, {0, 0, 0.42f},
-       AngleAxis(90, Vec3::Forward()));
+          AngleAxis(90, Vec3::Forward()));
   // The bend and the point, drawn in the ground plane so the top view shows a J.
   AddPart(s, Primitive::Box, kSteel, {0.3f, 0.08f, 0.08f}, {0.11f, 0, -0.2f});
   AddPart(s, Primitive::Box, kSteel, {0.08f, 0.08f, 0.26f}, {0.24f, 0, -0.1f});
@@ -68,7 +67,7 @@ void SpikedBall(GameObject& s) {
     const float deg = 22.5f + 45.0f * static_cast<float>(i);
     const Quat turn = Yaw(deg);
     AddPart(s, Primitive::Box, kDarkRed, {0.07f, 0.07f, 0.26f},
-         Vec3{0, 0, -0.12f} + turn.Forward() * 0.25f, turn);
+            Vec3{0, 0, -0.12f} + turn.Forward() * 0.25f, turn);
   }
   AddPart(s, Primitive::Box, kDarkSteel, {0.06f, 0.06f, 0.24f}, {0, 0, 0.2f});
 }
@@ -78,10 +77,11 @@ void FrostClaw(GameObject& s) {
   for (float side : {-1.0f, 0.0f, 1.0f}) {
     const Quat splay = Yaw(side * 28);
     AddPart(s, Primitive::Box, kFrost, {0.06f, 0.06f, 0.34f},
-         Vec3{0, 0, -0.04f} + splay * Vec3{0, 0, -0.16f}, splay, true);
+            Vec3{0, 0, -0.04f} + splay * Vec3{0, 0, -0.16f}, splay, true);
     const Quat hook = Yaw(side * 28 - (side == 0 ? 0 : side * 55));
     AddPart(s, Primitive::Box, {0.85f, 0.98f, 1.0f}, {0.05f, 0.05f, 0.16f},
-         Vec3{0, 0, -0.04f} + splay * Vec3{0, 0, -0.33f} + hook * Vec3{0, 0, -0.06f}, hook, true);
+            Vec3{0, 0, -0.04f} + splay * Vec3{0, 0, -0.33f} + hook * Vec3{0, 0, -0.06f}, hook,
+            true);
   }
 }
 

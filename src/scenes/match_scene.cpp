@@ -109,10 +109,8 @@ GameObject& AddCamera(Scene& scene) {
 
 }  // namespace
 
-const std::array<BotName, kRedBots> kRedBotNames{{{"RedBot0", "Ruby"},
-                                                  {"RedBot1", "Ember"},
-                                                  {"RedBot2", "Blaze"},
-                                                  {"RedBot3", "Scarlet"}}};
+const std::array<BotName, kRedBots> kRedBotNames{
+    {{"RedBot0", "Ruby"}, {"RedBot1", "Ember"}, {"RedBot2", "Blaze"}, {"RedBot3", "Scarlet"}}};
 const std::array<BotName, kBlueBots> kBlueBotNames{{{"BlueBot0", "Azure"},
                                                     {"BlueBot1", "Cobalt"},
                                                     {"BlueBot2", "Frost"},
@@ -160,8 +158,8 @@ PlayerController* AddFighters(Scene& scene, const Arena& arena, GameController& 
   AddFollowCamera(camera, player.transform(),
                   engine.settings.Get(kCameraSetting, kCameraMovementName));
   for (bool red : {true, false}) {
-    std::span<const BotName> names = red ? std::span<const BotName>(kRedBotNames)
-                                         : std::span<const BotName>(kBlueBotNames);
+    std::span<const BotName> names =
+        red ? std::span<const BotName>(kRedBotNames) : std::span<const BotName>(kBlueBotNames);
     for (const BotName& n : names) {
       FighterSpec spec;
       spec.name = n.object;

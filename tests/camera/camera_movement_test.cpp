@@ -1,8 +1,9 @@
 // CameraMovement: the offset taken at creation, the five candidate goals from
 // the standard to the overhead position, easing on physics steps, and what
 // does and does not block the view.
-#include "camera_fixture.h"
 #include "game/camera/camera_movement.h"
+
+#include "camera_fixture.h"
 #include "game/fighters/player_controller.h"
 #include "scenes/fighter_template.h"
 #include "scenes/hook_templates.h"

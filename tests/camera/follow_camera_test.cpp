@@ -1,15 +1,15 @@
 // The match's follow camera as the setting picks it: which component goes on
 // the camera with which view, a bad setting stopping the run, and both
 // cameras drawn on a smooth path while the player walks at 60 frames a second.
-#include <vector>
+#include "game/camera/follow_camera.h"
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "camera_fixture.h"
 #include "engine/dump.h"
 #include "engine/render/drawn_camera.h"
 #include "game/camera/camera_movement.h"
-#include "game/camera/follow_camera.h"
 #include "game/camera/top_down_camera.h"
 
 namespace hl::test {
@@ -80,12 +80,11 @@ TEST_F(CameraTest, BothCamerasDumpTheirFieldsByName) {
     return k;
   };
   const auto movement = fields("Main Camera", "CameraMovement");
-  EXPECT_EQ(keys(movement), (std::vector<std::string>{"type", "enabled", "smooth", "player",
-                                                      "relCameraPos", "relCameraPosMag",
-                                                      "newPos"}));
+  EXPECT_EQ(keys(movement),
+            (std::vector<std::string>{"type", "enabled", "smooth", "player", "relCameraPos",
+                                      "relCameraPosMag", "newPos"}));
   EXPECT_EQ(movement["player"], "Player");
-  EXPECT_EQ(movement["relCameraPos"],
-            nlohmann::ordered_json({0.0, kFollowHeight, -kFollowBack}));
+  EXPECT_EQ(movement["relCameraPos"], nlohmann::ordered_json({0.0, kFollowHeight, -kFollowBack}));
   const auto topDown = fields("Other Camera", "TopDownCamera");
   EXPECT_EQ(keys(topDown),
             (std::vector<std::string>{"type", "enabled", "m_Target", "m_Height", "m_Distane",

@@ -1,9 +1,10 @@
 // TopDownCamera: where its offset puts the camera, that it looks at the
 // target's ground point, and that without a target it stays put.
+#include "game/camera/top_down_camera.h"
+
 #include <cmath>
 
 #include "camera_fixture.h"
-#include "game/camera/top_down_camera.h"
 
 namespace hl::test {
 namespace {

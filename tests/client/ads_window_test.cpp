@@ -3,8 +3,8 @@
 // interstitial card over the end of a match; with no fill, neither appears.
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,12 +44,12 @@ class AdsWindow : public ::testing::Test {
 
   Shot Run(const std::string& name, const std::string& args, double at) {
     const fs::path png = dir / (name + ".png");
-    std::string cmd = "env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout -k 5 120 xvfb-run -a -n " +
-                      std::to_string(1000 + (getpid() * 7 + static_cast<int>(name.size())) % 20000) +
-                      " -s " + Quote("-screen 0 1280x720x24") + " " + Quote(HOOKLINE_BINARY) +
-                      " --data-dir " + Quote((dir / (name + "_data")).string()) + " " + args +
-                      " --screenshot " + Quote(png.string()) + " --screenshot-at " +
-                      std::to_string(at) + " 2>/dev/null";
+    std::string cmd =
+        "env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout -k 5 120 xvfb-run -a -n " +
+        std::to_string(1000 + (getpid() * 7 + static_cast<int>(name.size())) % 20000) + " -s " +
+        Quote("-screen 0 1280x720x24") + " " + Quote(HOOKLINE_BINARY) + " --data-dir " +
+        Quote((dir / (name + "_data")).string()) + " " + args + " --screenshot " +
+        Quote(png.string()) + " --screenshot-at " + std::to_string(at) + " 2>/dev/null";
     Shot s;
     int status = std::system(cmd.c_str());
     s.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -69,7 +69,8 @@ double Share(const Shot& s, int x0, int y0, int x1, int y1, int r, int g, int b,
     for (int x = x0; x < x1; ++x) {
       const unsigned char* p = &s.px[(static_cast<size_t>(y) * s.w + x) * 3];
       ++all;
-      if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol) ++hit;
+      if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol)
+        ++hit;
     }
   return all ? static_cast<double>(hit) / all : 0;
 }
@@ -80,8 +81,9 @@ TEST_F(AdsWindow, TheBannerShowsAtTheBottomCentreOnceLoaded) {
   for (const char* fill : {"always", "never"}) {
     SCOPED_TRACE(fill);
     const bool shown = std::string(fill) == "always";
-    Shot s = Run(std::string("banner_") + fill,
-                 std::string("--scene 101 --setting ad.loadSeconds=0.3 --setting ad.fill=") + fill, 1.0);
+    Shot s =
+        Run(std::string("banner_") + fill,
+            std::string("--scene 101 --setting ad.loadSeconds=0.3 --setting ad.fill=") + fill, 1.0);
     ASSERT_EQ(s.code, 0);
     ASSERT_EQ(s.w, 1280);
     // The strip is 320x50 at the bottom centre, in its own colour (#263049).
@@ -99,7 +101,8 @@ TEST_F(AdsWindow, TheInterstitialCardCoversTheEndOfAMatch) {
     const bool shown = std::string(fill) == "always";
     Shot s = Run(std::string("card_") + fill,
                  std::string("--scene 1 --set-pref GameTime=1 --set-pref TimerGame=1 "
-                             "--setting ad.loadSeconds=0.3 --setting ad.fill=") + fill,
+                             "--setting ad.loadSeconds=0.3 --setting ad.fill=") +
+                     fill,
                  1.5);
     ASSERT_EQ(s.code, 0);
     ASSERT_EQ(s.w, 1280);

@@ -185,18 +185,17 @@ TEST_F(Audio, ALoopTurnsWithoutAGap) {
   const size_t span = static_cast<size_t>(rate) / 5;  // ten turns of the loop
   auto heardEnough = [&] {
     std::lock_guard<std::mutex> lock(heard.m);
-    auto first = std::find_if(heard.frames.begin(), heard.frames.end(),
-                              [](int16_t v) { return v != 0; });
-    return first != heard.frames.end() &&
-           static_cast<size_t>(heard.frames.end() - first) > span;
+    auto first =
+        std::find_if(heard.frames.begin(), heard.frames.end(), [](int16_t v) { return v != 0; });
+    return first != heard.frames.end() && static_cast<size_t>(heard.frames.end() - first) > span;
   };
   for (int waited = 0; !heardEnough() && waited < 500; ++waited) SDL_Delay(10);
   Mix_SetPostMix(nullptr, nullptr);
   loop.Stop();
   engine.SetAudio(nullptr);
   ASSERT_TRUE(heardEnough());
-  auto first = std::find_if(heard.frames.begin(), heard.frames.end(),
-                            [](int16_t v) { return v != 0; });
+  auto first =
+      std::find_if(heard.frames.begin(), heard.frames.end(), [](int16_t v) { return v != 0; });
   for (size_t k = 0; k < span; ++k) {
     const int v = first[static_cast<std::ptrdiff_t>(k)];
     ASSERT_NEAR(v, 16384, 400) << "frame " << k << " after the loop began";
@@ -316,8 +315,8 @@ TEST(UrlOpener, HandsOnlyWebAddressesToSdlWhole) {
 
 TEST(ScreenshotPath, IsCheckedBeforeTheRunAndLeavesNoFile) {
   // The process id keeps two test runs on one machine out of each other's files.
-  auto dir = std::filesystem::temp_directory_path() /
-             ("hl_client_shot_check_" + std::to_string(getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("hl_client_shot_check_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::string fresh = (dir / "new.png").string();

@@ -46,10 +46,12 @@ HL_COUNTED(glGetProgramiv, void, (GLuint s, GLenum p, GLint* v), (s, p, v))
   real_##name = epoxy_##name; \
   epoxy_##name = Counted_##name;
 #define HL_RESTORE(name) epoxy_##name = real_##name;
+// clang-format off
 #define HL_ALL(X)                                                                                \
   X(glGetIntegerv)                                                                               \
   X(glGetFloatv) X(glGetBooleanv) X(glGetIntegeri_v) X(glIsEnabled) X(glGetError) X(glGetString) \
       X(glGetUniformLocation) X(glGetAttribLocation) X(glGetShaderiv) X(glGetProgramiv)
+// clang-format on
 
 struct Counting {
   Counting() {

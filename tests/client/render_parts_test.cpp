@@ -190,8 +190,8 @@ TEST(BuiltInSprites, AreDrawnShapesNotBlocks) {
 TEST(BuiltInSprites, SkinIconsCarryTheirSkinsColours) {
   enum Hue { Grey, Gold, Red, Cyan, Green };
   const std::pair<const char*, Hue> icons[] = {
-      {"skin_hook_classic", Grey}, {"skin_hook_trident", Gold}, {"skin_hook_spiked", Red},
-      {"skin_hook_frost", Cyan},   {"skin_chain_steel", Grey},  {"skin_chain_gold", Gold},
+      {"skin_hook_classic", Grey}, {"skin_hook_trident", Gold},  {"skin_hook_spiked", Red},
+      {"skin_hook_frost", Cyan},   {"skin_chain_steel", Grey},   {"skin_chain_gold", Gold},
       {"skin_chain_red", Red},     {"skin_chain_emerald", Green}};
   for (const auto& [name, hue] : icons) {
     SCOPED_TRACE(name);
@@ -209,11 +209,21 @@ TEST(BuiltInSprites, SkinIconsCarryTheirSkinsColours) {
     }
     r /= w, g /= w, bl /= w;
     switch (hue) {
-      case Grey: EXPECT_LT(std::max({r, g, bl}) - std::min({r, g, bl}), 40); break;
-      case Gold: EXPECT_TRUE(r > 200 && g > 140 && bl < 120); break;
-      case Red: EXPECT_TRUE(r > 150 && g < 90 && bl < 90); break;
-      case Cyan: EXPECT_TRUE(bl > 200 && g > 180 && r < 160); break;
-      case Green: EXPECT_TRUE(g > 150 && r < 100); break;
+      case Grey:
+        EXPECT_LT(std::max({r, g, bl}) - std::min({r, g, bl}), 40);
+        break;
+      case Gold:
+        EXPECT_TRUE(r > 200 && g > 140 && bl < 120);
+        break;
+      case Red:
+        EXPECT_TRUE(r > 150 && g < 90 && bl < 90);
+        break;
+      case Cyan:
+        EXPECT_TRUE(bl > 200 && g > 180 && r < 160);
+        break;
+      case Green:
+        EXPECT_TRUE(g > 150 && r < 100);
+        break;
     }
   }
 }

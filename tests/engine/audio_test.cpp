@@ -1,10 +1,11 @@
 // The headless audio recorder: what it records, and how long it holds a
 // source as playing: a one-shot for its clip's length, a loop until stopped.
+#include "engine/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/audio.h"
 #include "engine/engine.h"
 
 using namespace hl;

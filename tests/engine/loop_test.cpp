@@ -78,7 +78,7 @@ TEST_F(LoopTest, HooksRunInTheDocumentedOrder) {
   EXPECT_TRUE(Ref<GameObject>(&o));  // still readable until the flush
   engine.Frame(0.02f);
   // Once marked, the object gets no more hooks but its release ones.
-  std::vector<std::string> want = {"a:create", "a:enable", "a:start",  "a:step",
+  std::vector<std::string> want = {"a:create", "a:enable",  "a:start",  "a:step",
                                    "a:frame",  "a:disable", "a:destroy"};
   EXPECT_EQ(log, want);
 }

@@ -1,8 +1,8 @@
+#include "engine/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/math.h"
 
 using namespace hl;
 
@@ -52,8 +52,7 @@ TEST(MathTest, InterpolationClampsAndTakesTheShortWay) {
   EXPECT_EQ(Lerp(0.0f, 10.0f, 2.0f), 10.0f);
   EXPECT_EQ(Lerp(0.0f, 10.0f, -1.0f), 0.0f);
   EXPECT_NEAR(LerpAngle(350, 10, 0.5f), 360, 1e-4);
-  ExpectNear(Slerp(Quat::Identity(), YawRotation(90), 0.5f).Forward(),
-             YawRotation(45).Forward());
+  ExpectNear(Slerp(Quat::Identity(), YawRotation(90), 0.5f).Forward(), YawRotation(45).Forward());
   ExpectNear(Slerp(Quat::Identity(), YawRotation(90), 7).Forward(), {1, 0, 0});
 }
 

@@ -87,7 +87,7 @@ TEST_F(TweenTest, OverlappingTweensBothRunAndTheNewerWritesLast) {
   engine.tweens.ScaleUniform(t, 0, 0.25f).OnComplete([&] { secondDone = true; });
   Run(0.3f);
   EXPECT_TRUE(secondDone);
-  EXPECT_FALSE(firstDone);  // not stopped by the newer one
+  EXPECT_FALSE(firstDone);            // not stopped by the newer one
   EXPECT_GT(t.localScale().x, 0.0f);  // and still writing once the newer has ended
   Run(0.3f);
   EXPECT_TRUE(firstDone);
@@ -121,7 +121,10 @@ TEST_F(TweenTest, EasingLoopsAndZeroDuration) {
 
   float v = 1;
   bool done = false;
-  engine.tweens.To(t, [&] { return v; }, [&](float x) { v = x; }, 0, 0).OnComplete([&] { done = true; });
+  engine.tweens
+      .To(
+          t, [&] { return v; }, [&](float x) { v = x; }, 0, 0)
+      .OnComplete([&] { done = true; });
   Run(1.0f / 60);
   EXPECT_EQ(v, 0);
   EXPECT_TRUE(done);

@@ -1,3 +1,5 @@
+#include "engine/ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
@@ -11,7 +13,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui.h"
 #include "fixtures/ui_fixture.h"
 
 using namespace hl;

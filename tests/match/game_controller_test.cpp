@@ -113,9 +113,14 @@ TEST(Clock, TextShowsWholeMinutesAndSeconds) {
     float seconds;
     const char* text;
   } cases[] = {
-      {0, "00:00"},        {75.5f, "01:15"},  {59.999f, "00:59"},
-      {119.99999f, "01:59"}, {5999, "99:59"}, {6000, "100:00"},
-      {-3, "00:00"},       {std::nanf(""), "00:00"},
+      {0, "00:00"},
+      {75.5f, "01:15"},
+      {59.999f, "00:59"},
+      {119.99999f, "01:59"},
+      {5999, "99:59"},
+      {6000, "100:00"},
+      {-3, "00:00"},
+      {std::nanf(""), "00:00"},
       {std::numeric_limits<float>::infinity(), "00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(GameController::ClockText(c.seconds), c.text) << c.seconds;
@@ -167,7 +172,7 @@ TEST(Clock, StoredLengthThatCannotBeCountedIsMadeSafe) {
     const char* what;
     int gameTime;
     float stored;
-    float clock;     // after set-up and one frame, or -1: the match ended at once
+    float clock;  // after set-up and one frame, or -1: the match ended at once
     const char* text;
   } cases[] = {
       {"not a number ends a time-limit match at once", 1, std::nanf(""), -1, "00:00"},
@@ -219,9 +224,9 @@ TEST(Verdict, TimeLimitGoesByKillCounts) {
     ASSERT_TRUE(gc.FinishGameActive);
     EXPECT_EQ(gc.WinRedText->text, c.redText);
     EXPECT_EQ(gc.WinBlueText->text, c.blueText);
-    EXPECT_EQ(w.engine.finishedSummary(),
-              "match over at 1.0 s: red " + FloatText(c.red) + " (" + c.redText + "), blue " +
-                  FloatText(c.blue) + " (" + c.blueText + ")");
+    EXPECT_EQ(w.engine.finishedSummary(), "match over at 1.0 s: red " + FloatText(c.red) + " (" +
+                                              c.redText + "), blue " + FloatText(c.blue) + " (" +
+                                              c.blueText + ")");
   }
 }
 
@@ -240,7 +245,7 @@ TEST(Verdict, KillLimitSummaryNamesTheLabelsAsShown) {
 
 TEST(ActiveTeam, SwitchesOnTheStoredNumberOfAuthoredBotsClamped) {
   const struct {
-    int red, blue;        // stored
+    int red, blue;          // stored
     int wantRed, wantBlue;  // switched on, of two authored each
   } cases[] = {
       {0, 0, 0, 0}, {2, 1, 2, 1}, {1, 2, 1, 2}, {5, 3, 2, 2}, {-1, -7, 0, 0},

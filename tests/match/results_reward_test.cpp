@@ -72,10 +72,16 @@ TEST(ResultsRows, PlayerFirstThenEveryActivatedBotInArrayOrder) {
     std::vector<std::string> redRows, blueRows;
   };
   const Case cases[] = {
-      {"as stored, the dead included", 2, 2,
-       {"Ada 3 1", "RedBot0 0 0", "RedBot1 4 2"}, {"BlueBot0 0 1", "BlueBot1 0 0"}},
-      {"a stored size beyond the bots lists what exists", 9, 5,
-       {"Ada 3 1", "RedBot0 0 0", "RedBot1 4 2", "RedBot2 0 0"}, {"BlueBot0 0 1", "BlueBot1 0 0"}},
+      {"as stored, the dead included",
+       2,
+       2,
+       {"Ada 3 1", "RedBot0 0 0", "RedBot1 4 2"},
+       {"BlueBot0 0 1", "BlueBot1 0 0"}},
+      {"a stored size beyond the bots lists what exists",
+       9,
+       5,
+       {"Ada 3 1", "RedBot0 0 0", "RedBot1 4 2", "RedBot2 0 0"},
+       {"BlueBot0 0 1", "BlueBot1 0 0"}},
       {"no bots", 0, -1, {"Ada 3 1"}, {}},
   };
   for (const Case& c : cases) {
@@ -177,7 +183,8 @@ TEST(Reward, PaidOnceSingleOrDoubledByAFinishedRewardedAd) {
     auto& sdk = dynamic_cast<HouseAds&>(w.engine.ads());
     w.panel().SetInfo(c.kills);
     EXPECT_EQ(w.panel().GoldText->text, FloatText(c.kills * 10));
-    EXPECT_TRUE(w.panel().SetX2GoldButton->gameObject().activeSelf()) << "a loaded ad offers doubling";
+    EXPECT_TRUE(w.panel().SetX2GoldButton->gameObject().activeSelf())
+        << "a loaded ad offers doubling";
     switch (c.path) {
       case Path::Collect:
         ASSERT_TRUE(w.Click("SetGoldButton"));

@@ -20,8 +20,10 @@ std::vector<std::string> KillLimit(int limit) {
 }
 
 std::vector<std::string> TimeLimit(int seconds) {
-  return {"--set-pref", "RedTeamCount=4", "--set-pref", "BlueTeamCount=5",
-          "--set-pref", "GameKill=0",     "--set-pref", "GameTime=1",
+  return {"--set-pref", "RedTeamCount=4",
+          "--set-pref", "BlueTeamCount=5",
+          "--set-pref", "GameKill=0",
+          "--set-pref", "GameTime=1",
           "--set-pref", "TimerGame=" + std::to_string(seconds)};
 }
 
@@ -107,8 +109,8 @@ TEST_F(MatchRun, TheRewardIsPaidOnceAfterAClickOnTheRewardButton) {
   // The match ends at 45 s; the button is pressed twice after it.
   Write("collect.txt", "50 click SetGoldButton\n51 click SetGoldButton\n");
   Outcome r = Run(Join({"--headless", "--scene", "1", "--seed", "1", "--seconds", "53",
-                        "--autopilot", "--data-dir", "data", "--set-pref", "Gold=100",
-                        "--input", "collect.txt", "--dump", "run.jsonl", "--dump-at", "49,53"},
+                        "--autopilot", "--data-dir", "data", "--set-pref", "Gold=100", "--input",
+                        "collect.txt", "--dump", "run.jsonl", "--dump-at", "49,53"},
                        TimeLimit(45)));
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<Json> lines = ReadLines(dir / "run.jsonl");
@@ -125,10 +127,10 @@ TEST_F(MatchRun, TheRewardIsPaidOnceAfterAClickOnTheRewardButton) {
 
 TEST_F(MatchRun, TheSameSeedPlaysTheSameMatchAndAnotherSeedAnother) {
   auto run = [&](const char* seed, const char* file) {
-    return Run(Join({"--headless", "--scene", "1", "--seed", seed, "--seconds", "15",
-                     "--autopilot", "--data-dir", std::string("data-") + file, "--dump", file,
-                     "--dump-every", "1"},
-                    KillLimit(10)));
+    return Run(
+        Join({"--headless", "--scene", "1", "--seed", seed, "--seconds", "15", "--autopilot",
+              "--data-dir", std::string("data-") + file, "--dump", file, "--dump-every", "1"},
+             KillLimit(10)));
   };
   ASSERT_EQ(run("7", "a.jsonl").code, 0);
   ASSERT_EQ(run("7", "b.jsonl").code, 0);

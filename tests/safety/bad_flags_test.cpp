@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "safety/dump_reader.h"
 #include "fixtures/run_binary.h"
+#include "safety/dump_reader.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 // list builds from its data and runs with every bound name present, and the
 // match arena's nav mesh holds each team's wander range but no way across
 // the river.
+#include "scenes/scenes.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/ui/ui.h"
 #include "scenes/arena.h"
-#include "scenes/scenes.h"
 
 namespace hl {
 namespace {

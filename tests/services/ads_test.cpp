@@ -327,7 +327,8 @@ TEST(AdvertisingController, RenewsEverySixtySecondsWhatIsMissingAndTheBannerAlwa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CountingSdk sdk;
-    AdsWorld w([](Scene& s) { s.CreateObject("Advertising").AddComponent<AdvertisingController>(); });
+    AdsWorld w(
+        [](Scene& s) { s.CreateObject("Advertising").AddComponent<AdvertisingController>(); });
     w.engine.settings.Set("ad.rewardedUnit", "unit-r");
     w.engine.settings.Set("ad.interstitialUnit", "unit-i");
     w.engine.settings.Set("ad.bannerUnit", "unit-b");

@@ -122,9 +122,8 @@ TEST(AdvertisingThreads, WorkerLoadsAfterTheDelayAndItsRewardReachesThePanel) {
   EXPECT_FALSE(ads->GetReward()->IsLoaded()) << "the delay counts game time, not wall time";
   ASSERT_TRUE(FramesUntil(w.engine, [&] { return ads->GetReward()->IsLoaded(); }));
   EXPECT_GE(w.engine.time.time, 0.5f);
-  EXPECT_TRUE(ads->AdInterstitials->IsLoaded() || FramesUntil(w.engine, [&] {
-                return ads->AdInterstitials->IsLoaded();
-              }));
+  EXPECT_TRUE(ads->AdInterstitials->IsLoaded() ||
+              FramesUntil(w.engine, [&] { return ads->AdInterstitials->IsLoaded(); }));
 
   SetGoldController::Instance()->SetInfo(3);
   ASSERT_TRUE(ui::Click(w.engine.scene(), "SetX2GoldButton"));

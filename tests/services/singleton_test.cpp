@@ -1,7 +1,8 @@
+#include "game/services/singleton.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "game/services/singleton.h"
 #include "game/services/tags.h"
 
 using namespace hl;
@@ -66,7 +67,9 @@ TEST_F(SingletonTest, ReloadRegistersTheNewSceneAndKeepsTheSurvivor) {
   EXPECT_EQ(survivors, 1);
 }
 
-TEST_F(SingletonTest, OwnCreationStepIsNeverRegistered) { EXPECT_EQ(OwnStep::Instance(), nullptr); }
+TEST_F(SingletonTest, OwnCreationStepIsNeverRegistered) {
+  EXPECT_EQ(OwnStep::Instance(), nullptr);
+}
 
 TEST(TagsTest, ExactCaseSensitiveValues) {
   EXPECT_EQ(Tags::cylinder, "Cylinder");

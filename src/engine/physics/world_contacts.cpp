@@ -88,8 +88,8 @@ void PhysicsWorld::Impl::Report() {
   }
   touching.swap(now);
   for (const FastLinks::Begin& fb : fastBegins) {
-    Touch& t = s.Add(fb.link, fb.solid, MakeKey(IdOf(*fb.link), IdOf(*fb.solid)),
-                     fb.contact.separation);
+    Touch& t =
+        s.Add(fb.link, fb.solid, MakeKey(IdOf(*fb.link), IdOf(*fb.solid)), fb.contact.separation);
     t.points.push_back({fb.contact.point, fb.contact.normal, fb.link, fb.solid});
     begins.push_back(s.used - 1);
   }

@@ -13,7 +13,9 @@ uint64_t Writes(const Transform& t) {
   return n;
 }
 
-CameraPose RealPose(const Transform& t) { return {t.position(), t.rotation()}; }
+CameraPose RealPose(const Transform& t) {
+  return {t.position(), t.rotation()};
+}
 
 }  // namespace
 

@@ -35,7 +35,7 @@ class DrawnCamera : public SceneSystem {
 
  private:
   Scene* scene_;
-  Ref<Camera> camera_;    // the camera the poses below belong to
+  Ref<Camera> camera_;  // the camera the poses below belong to
   CameraPose previous_, last_;
   uint64_t written_ = 0;  // the camera's writes as of the last step
   int steps_ = 0;         // steps in a row that alone moved camera_, up to 2

@@ -15,9 +15,9 @@ class MeshRenderer : public Component {
 
   Primitive shape = Primitive::Box;
   Color color = Color::White();
-  Vec3 size = Vec3::One();    // extra scale on top of the transform's
-  Vec3 offset = Vec3::Zero(); // in the object's space
-  Quat rotation;              // extra turn in the object's space
+  Vec3 size = Vec3::One();     // extra scale on top of the transform's
+  Vec3 offset = Vec3::Zero();  // in the object's space
+  Quat rotation;               // extra turn in the object's space
   bool unlit = false;
 };
 

@@ -12,11 +12,11 @@ class ParticleEffect : public Component {
   void DumpFields(FieldWriter& out) const override;
 
   Color color = Color::White();
-  float duration = 1;    // seconds one burst lives
-  int count = 24;        // particles per burst
-  float speed = 2;       // world units per second
+  float duration = 1;  // seconds one burst lives
+  int count = 24;      // particles per burst
+  float speed = 2;     // world units per second
   float size = 0.15f;
-  bool loop = false;     // keeps emitting until stopped
+  bool loop = false;  // keeps emitting until stopped
 
   void Play();
   void Stop();

@@ -13,12 +13,18 @@ namespace hl {
 
 static const char* ShapeName(Primitive p) {
   switch (p) {
-    case Primitive::Box: return "box";
-    case Primitive::Sphere: return "sphere";
-    case Primitive::Capsule: return "capsule";
-    case Primitive::Cylinder: return "cylinder";
-    case Primitive::Plane: return "plane";
-    case Primitive::ChainLink: return "chainLink";
+    case Primitive::Box:
+      return "box";
+    case Primitive::Sphere:
+      return "sphere";
+    case Primitive::Capsule:
+      return "capsule";
+    case Primitive::Cylinder:
+      return "cylinder";
+    case Primitive::Plane:
+      return "plane";
+    case Primitive::ChainLink:
+      return "chainLink";
   }
   return "?";
 }
@@ -29,7 +35,9 @@ void MeshRenderer::DumpFields(FieldWriter& out) const {
   out.Field("color", color);
 }
 
-void Camera::DumpFields(FieldWriter& out) const { out.Field("fieldOfView", fieldOfView); }
+void Camera::DumpFields(FieldWriter& out) const {
+  out.Field("fieldOfView", fieldOfView);
+}
 
 float Camera::DrawnFieldOfView(float aspect) const {
   constexpr float kWidest = 16.0f / 9;
@@ -55,7 +63,9 @@ void ParticleEffect::Play() {
   stopped_ = false;
 }
 
-void ParticleEffect::Stop() { stopped_ = true; }
+void ParticleEffect::Stop() {
+  stopped_ = true;
+}
 
 bool ParticleEffect::isPlaying() const {
   if (stopped_ || startedAt_ < 0) return false;
@@ -67,7 +77,9 @@ void ParticleEffect::DumpFields(FieldWriter& out) const {
   out.Field("playCount", playCount_);
 }
 
-void WorldText::DumpFields(FieldWriter& out) const { out.Field("text", text); }
+void WorldText::DumpFields(FieldWriter& out) const {
+  out.Field("text", text);
+}
 
 int Animator::GetInteger(std::string_view name) const {
   auto it = ints_.find(name);

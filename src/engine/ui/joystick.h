@@ -22,8 +22,8 @@ class Joystick : public Component {
   enum class Source { None, Move, Aim };
   Kind kind = Kind::Fixed;
   Source source = Source::None;
-  float radius = 80;     // canvas units of full deflection
-  float deadZone = 0.1f; // below this magnitude the stick reads 0
+  float radius = 80;      // canvas units of full deflection
+  float deadZone = 0.1f;  // below this magnitude the stick reads 0
 
   float Horizontal() const;
   float Vertical() const;

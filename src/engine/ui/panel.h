@@ -22,10 +22,9 @@
 // Unknown keys are errors, so a misspelt setting is reported instead of
 // ignored; every number has a range, and a file builds a bounded number of
 // widgets (repeats nested in repeats included).
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/result.h"

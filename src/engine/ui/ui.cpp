@@ -103,9 +103,13 @@ void TrackStick(Joystick* stick, bool live) {
 void SetCanvasSize(Vec2 size) {
   if (size.x > 0 && size.y > 0) gCanvasSize = size;
 }
-Vec2 CanvasSize() { return gCanvasSize; }
+Vec2 CanvasSize() {
+  return gCanvasSize;
+}
 
-void Install(Engine& engine) { engine.onInput = Process; }
+void Install(Engine& engine) {
+  engine.onInput = Process;
+}
 
 std::vector<Canvas*> ScreenCanvases(Scene& scene) {
   std::vector<Canvas*> out;

@@ -1,6 +1,7 @@
 // Behaviour of the widget model's components.
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui.h"
-#include "engine/engine.h"
 
 namespace hl {
 
@@ -82,7 +82,9 @@ void Canvas::DumpFields(FieldWriter& out) const {
 
 // ---- Image, Text ----
 
-void Image::SetFillAmount(float f) { fillAmount_ = std::isfinite(f) ? Clamp01(f) : 0.0f; }
+void Image::SetFillAmount(float f) {
+  fillAmount_ = std::isfinite(f) ? Clamp01(f) : 0.0f;
+}
 
 void Image::DumpFields(FieldWriter& out) const {
   out.Field("enabled", enabled());
@@ -263,7 +265,8 @@ void InputField::Backspace() {
   if (caret_ <= 0) return;
   // Remove one whole UTF-8 character.
   int start = caret_ - 1;
-  while (start > 0 && (static_cast<unsigned char>(text_[static_cast<size_t>(start)]) & 0xC0) == 0x80)
+  while (start > 0 &&
+         (static_cast<unsigned char>(text_[static_cast<size_t>(start)]) & 0xC0) == 0x80)
     --start;
   text_.erase(static_cast<size_t>(start), static_cast<size_t>(caret_ - start));
   caret_ = start;
@@ -291,8 +294,12 @@ void LayoutGroup::Arrange() {
     rt->pivot = {0, 1};
     child->SetLocalPosition({x, -y, 0});
     switch (kind) {
-      case Kind::Horizontal: x += cs.x + spacing; break;
-      case Kind::Vertical: y += cs.y + spacing; break;
+      case Kind::Horizontal:
+        x += cs.x + spacing;
+        break;
+      case Kind::Vertical:
+        y += cs.y + spacing;
+        break;
       case Kind::Grid:
         if (++col >= std::max(1, columns)) {
           col = 0;
@@ -306,7 +313,9 @@ void LayoutGroup::Arrange() {
   }
 }
 
-void LayoutGroup::DumpFields(FieldWriter& out) const { out.Field("children", transform().childCount()); }
+void LayoutGroup::DumpFields(FieldWriter& out) const {
+  out.Field("children", transform().childCount());
+}
 
 // ---- Joystick ----
 
@@ -317,8 +326,12 @@ Vec2 Joystick::Filtered(Vec2 v) const {
   return v;
 }
 
-float Joystick::Horizontal() const { return isActiveAndEnabled() ? Filtered(input_).x : 0; }
-float Joystick::Vertical() const { return isActiveAndEnabled() ? Filtered(input_).y : 0; }
+float Joystick::Horizontal() const {
+  return isActiveAndEnabled() ? Filtered(input_).x : 0;
+}
+float Joystick::Vertical() const {
+  return isActiveAndEnabled() ? Filtered(input_).y : 0;
+}
 
 void Joystick::BeginTouch(Vec2 p) {
   if (!isActiveAndEnabled()) return;
@@ -375,7 +388,9 @@ void Joystick::PollAxis() {
   if (rt) center_ = rt->rect().center();
 }
 
-void Joystick::OnEnable() { ui::TrackStick(this, true); }
+void Joystick::OnEnable() {
+  ui::TrackStick(this, true);
+}
 
 void Joystick::OnDisable() {
   ui::TrackStick(this, false);
@@ -384,7 +399,9 @@ void Joystick::OnDisable() {
   input_ = {0, 0};
 }
 
-void Joystick::OnDestroy() { ui::TrackStick(this, false); }
+void Joystick::OnDestroy() {
+  ui::TrackStick(this, false);
+}
 
 void Joystick::DumpFields(FieldWriter& out) const {
   out.Field("enabled", enabled());

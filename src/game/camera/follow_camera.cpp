@@ -11,10 +11,9 @@ namespace hl {
 
 bool AddFollowCamera(GameObject& cameraObject, Transform& player, std::string_view which) {
   if (which != kCameraMovementName && which != kTopDownCameraName) {
-    cameraObject.engine().FailSetup("setting \"" + std::string(kCameraSetting) + "\" is \"" +
-                                    std::string(which) + "\"; use " +
-                                    std::string(kCameraMovementName) + " or " +
-                                    std::string(kTopDownCameraName));
+    cameraObject.engine().FailSetup(
+        "setting \"" + std::string(kCameraSetting) + "\" is \"" + std::string(which) + "\"; use " +
+        std::string(kCameraMovementName) + " or " + std::string(kTopDownCameraName));
     return false;
   }
   // Building defers the creation hooks until the fields below are set, also

@@ -260,6 +260,8 @@ void AiController::SetHookStats() {
   }
 }
 
-void AiController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void AiController::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

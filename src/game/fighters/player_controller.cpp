@@ -367,6 +367,8 @@ void PlayerController::DeactiveateButtonSkill() {
   Show(SkillBadgeText, IntText(SkillCount));
 }
 
-void PlayerController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void PlayerController::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

@@ -116,7 +116,8 @@ void GameController::CountdownStep(int step) {
   Ref<GameController> self(this);
   engine()
       .tweens
-      .ScaleUniform(image->transform(), last ? rules::kCountdownLastScale : rules::kCountdownStepScale,
+      .ScaleUniform(image->transform(),
+                    last ? rules::kCountdownLastScale : rules::kCountdownStepScale,
                     last ? rules::kCountdownLastStepSeconds : rules::kCountdownStepSeconds)
       .OnComplete([self, step, last] {
         GameController* gc = self.get();
@@ -138,7 +139,8 @@ void GameController::CountdownOver() {
   if (!image) return;
   Ref<Image> ref(image);
   engine()
-      .tweens.To(
+      .tweens
+      .To(
           *image, [ref] { return ref->alpha(); }, [ref](float a) { ref->SetAlpha(a); }, 0,
           rules::kCountdownFadeSeconds)
       .OnComplete([ref] {

@@ -10,7 +10,8 @@
 namespace hl {
 
 void PauseMenu::OnStart() {
-  assert(PausePanel.get() != &gameObject() && "the pause panel hides itself; put PauseMenu beside it");
+  assert(PausePanel.get() != &gameObject() &&
+         "the pause panel hides itself; put PauseMenu beside it");
   if (GameObject* panel = PausePanel.get()) panel->SetActive(false);
   Ref<PauseMenu> self(this);
   auto wire = [&self](const Ref<Button>& button, void (PauseMenu::*action)()) {

@@ -34,13 +34,17 @@ void SetGoldController::SetInfo(float kills) {
     }
 }
 
-void SetGoldController::SetCurrenGold() { Pay(Gold); }
+void SetGoldController::SetCurrenGold() {
+  Pay(Gold);
+}
 
 void SetGoldController::ShopRewardX2() {
   if (AdvertisingController* ads = AdvertisingController::Instance()) ads->ShowX2GoldClick();
 }
 
-void SetGoldController::SetX2Gold() { Pay(Gold * 2); }
+void SetGoldController::SetX2Gold() {
+  Pay(Gold * 2);
+}
 
 void SetGoldController::Pay(float amount) {
   if (paid) return;
@@ -83,6 +87,8 @@ void SetGoldController::Pay(float amount) {
       });
 }
 
-void SetGoldController::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void SetGoldController::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

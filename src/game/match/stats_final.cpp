@@ -16,6 +16,8 @@ void StatsFinal::MarkAsPlayer() {
   if (Text* t = NameText.get()) t->color = kPlayerNameColor;
 }
 
-void StatsFinal::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void StatsFinal::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

@@ -31,6 +31,8 @@ void AudioManager::PlayCue(std::shared_ptr<const AudioClip> clip) {
   cues->Play();
 }
 
-void AudioManager::DumpFields(FieldWriter& out) const { DumpFieldTable(*this, out); }
+void AudioManager::DumpFields(FieldWriter& out) const {
+  DumpFieldTable(*this, out);
+}
 
 }  // namespace hl

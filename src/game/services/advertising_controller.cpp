@@ -29,7 +29,8 @@ void AdvertisingController::RequestRewardX2Gold() {
 }
 
 void AdvertisingController::RequestInterstitial() {
-  AdInterstitials = engine().ads().CreateInterstitialAd(engine().settings.Get("ad.interstitialUnit"));
+  AdInterstitials =
+      engine().ads().CreateInterstitialAd(engine().settings.Get("ad.interstitialUnit"));
   AdRequest request;
   AdInterstitials->LoadAd(request);
 }

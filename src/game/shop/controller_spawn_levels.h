@@ -74,6 +74,7 @@ class ControllerSpawnLevels : public Singleton<ControllerSpawnLevels> {
     v("AllButtonChein", AllButtonChein, kRuntimeField);
     v("ShopMessage", ShopMessage);
   }
+
  private:
   float sayLeft_ = 0;  // seconds a line said stays
 };
