@@ -29,6 +29,18 @@ async function serve(gzip) {
   return { server, base: `http://127.0.0.1:${fs.readFileSync(portFile, 'utf8').trim()}/` };
 }
 
+// The browser on PATH, unless HOOKLINE_CHROMIUM names one.
+function findChromium() {
+  if (process.env.HOOKLINE_CHROMIUM) return process.env.HOOKLINE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch (e) { /* next */ }
+    }
+  }
+  throw new Error('no chromium on PATH (set HOOKLINE_CHROMIUM to the browser)');
+}
+
 async function browser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hookline-bench-profile-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -36,7 +48,7 @@ async function browser() {
     `--user-data-dir=${profile}`, '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const exe = process.env.HOOKLINE_CHROMIUM || '/usr/bin/chromium';
+  const exe = findChromium();
   return puppeteer.launch({ executablePath: exe, headless: true, args, protocolTimeout: 180000 });
 }
 
