@@ -68,6 +68,8 @@ bool Settles(const hl::Window& window, int w, int h) {
     if (static_cast<int>(p.x) == w && static_cast<int>(p.y) == h) return true;
     SDL_Delay(10);
   }
+  hl::Vec2 p = window.points();
+  ADD_FAILURE() << "window stays at " << p.x << "x" << p.y;
   return false;
 }
 
@@ -88,8 +90,17 @@ SDL_Rect Display() {
 
 std::unique_ptr<hl::Window> Shown(int w, int h) {
   auto opened = hl::Window::Open({w, h, false, false});
-  if (!opened) ADD_FAILURE() << opened.error();
-  return opened ? std::move(*opened) : nullptr;
+  if (!opened) {
+    ADD_FAILURE() << opened.error();
+    return nullptr;
+  }
+  // Without a window manager nobody resizes a full-screen window but SDL
+  // itself, and a configure event still on its way from the window's
+  // creation would set the size back. Querying the pointer is a round trip:
+  // every event from before it has arrived when it returns.
+  SDL_GetGlobalMouseState(nullptr, nullptr);
+  SDL_PumpEvents();
+  return std::move(*opened);
 }
 
 TEST(FullscreenToggle, IsF11OrAltEnterPressed) {
