@@ -3,27 +3,21 @@
 // price of 0 or more).
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
-#include "engine/json_reader.h"
+#include "asset_fuzz.h"
 #include "game/shop/skin_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr int kSkins = 4;
-  std::string_view text(reinterpret_cast<const char*>(data), size);
-  hl::Result<nlohmann::json> doc = hl::ParseJson(text);
-  if (!doc) {
-    if (doc.error().find('\n') != std::string::npos) __builtin_trap();
-    return 0;
-  }
+  std::optional<nlohmann::json> doc = hl::fuzz::AssetDocument(data, size);
+  if (!doc) return 0;
   auto hooks = hl::ParseHookCatalogue(*doc, "assets/shop/hook_skins.json", kSkins);
-  if (!hooks && hooks.error().find('\n') != std::string::npos) __builtin_trap();
-  if (hooks)
+  if (!hl::fuzz::Fails(hooks))
     for (const auto& e : *hooks)
       if (e.GetNumber() < 0 || e.GetNumber() >= kSkins || e.GetCost() < 0) __builtin_trap();
   auto chains = hl::ParseChainCatalogue(*doc, "assets/shop/chain_skins.json", kSkins);
-  if (!chains && chains.error().find('\n') != std::string::npos) __builtin_trap();
-  if (chains)
+  if (!hl::fuzz::Fails(chains))
     for (const auto& e : *chains)
       if (e.GetNumber() < 0 || e.GetNumber() >= kSkins || e.GetCost() < 0) __builtin_trap();
   return 0;

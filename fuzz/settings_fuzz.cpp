@@ -2,25 +2,17 @@
 // setting read can be overridden by a flag with its own text.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
+#include "asset_fuzz.h"
 #include "engine/assets.h"
-#include "engine/json_reader.h"
 #include "engine/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view text(reinterpret_cast<const char*>(data), size);
-  hl::Result<nlohmann::json> doc = hl::ParseJson(text);
-  if (!doc) {
-    if (doc.error().find('\n') != std::string::npos) __builtin_trap();
-    return 0;
-  }
+  std::optional<nlohmann::json> doc = hl::fuzz::AssetDocument(data, size);
+  if (!doc) return 0;
   hl::Settings settings;
-  hl::Result<void> r = hl::assets::ReadSettings(*doc, "assets/settings.json", settings);
-  if (!r) {
-    if (r.error().find('\n') != std::string::npos) __builtin_trap();
-    return 0;
-  }
+  if (hl::fuzz::Fails(hl::assets::ReadSettings(*doc, "assets/settings.json", settings))) return 0;
   const hl::Settings read = settings;
   for (const auto& [key, value] : read.values()) {
     if (!settings.Override(key, value)) __builtin_trap();

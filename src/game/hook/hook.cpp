@@ -103,12 +103,7 @@ void Hook::CatchBot(Collider& other) {
       victim->ChecBleedignActive(true, static_cast<float>(player->BleedingLevel));
   }
 
-  if (owner)
-    if (Collider* throwerCollider = BodyCollider(owner->gameObject()))
-      IgnoreCollision(*throwerCollider, other, true);
-  HookShot = true;
-  PlayCatchSound(owner);
-  hookEventListener.StartTakeBackHook.Invoke();
+  HoldCaught(owner, other);
 }
 
 void Hook::CatchPlayer(Collider& other) {
@@ -135,9 +130,15 @@ void Hook::CatchPlayer(Collider& other) {
     }
   }
 
+  HoldCaught(owner, other);
+}
+
+// The caught fighter no longer collides with its thrower while it is dragged
+// back, and the hook turns home.
+void Hook::HoldCaught(Transform* owner, Collider& caught) {
   if (owner)
     if (Collider* throwerCollider = BodyCollider(owner->gameObject()))
-      IgnoreCollision(*throwerCollider, other, true);
+      IgnoreCollision(*throwerCollider, caught, true);
   HookShot = true;
   PlayCatchSound(owner);
   hookEventListener.StartTakeBackHook.Invoke();

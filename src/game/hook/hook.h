@@ -45,6 +45,7 @@ class Hook : public Component {
  private:
   void CatchBot(Collider& other);
   void CatchPlayer(Collider& other);
+  void HoldCaught(Transform* owner, Collider& caught);
   void Anchor();
   void Release();
 
