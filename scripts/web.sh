@@ -103,16 +103,20 @@ build_lib sdl2-mixer 2.6.2 1 cmake "$(source_of libsdl2-mixer)" \
   -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$cache/sdl2-2.26.5-r1/lib/cmake/SDL2"
 build_lib bullet 3.24 1 recipe "$(source_of bullet)"
 build_lib imgui 1.86 2 recipe "$(source_of imgui)"
-# Recast/Detour, when its source package could be fetched. Without it the
-# page can be built only on request, with no navigation (bots stand still).
+# Recast/Detour: the desktop's own version where its source package can be
+# fetched, else Debian's next release's 1.6.0 (scripts/deps-web.sh). With
+# neither the page can be built only on request, with no navigation (bots
+# stand still).
 nav=ON
 if [ -f "$src/recastnavigation.done" ]; then
   build_lib recastnavigation 1.5.1-e75adf8 1 recipe "$(source_of recastnavigation)"
+elif [ -f "$src/recastnavigation-next.done" ]; then
+  build_lib recastnavigation 1.6.0-dfsg3 1 recipe "$src/recastnavigation-next/recastnavigation-1.6.0"
 elif [ "${HOOKLINE_WEB_WITHOUT_NAV:-0}" = 1 ]; then
   say "WARNING: no Recast/Detour source; this page has no navigation and its bots stand still"
   nav=OFF
 else
-  die "the Recast/Detour source package could not be fetched (see above), so the page cannot be built; HOOKLINE_WEB_WITHOUT_NAV=1 builds it without navigation"
+  die "neither Recast/Detour source package (bookworm's 1.5.1 nor 1.6.0+dfsg-3) could be fetched (see above), so the page cannot be built; HOOKLINE_WEB_WITHOUT_NAV=1 builds it without navigation, its bots standing still"
 fi
 # SQLite as an amalgamation, made from the source tree with its own tool.
 sqlite_tree="$(source_of sqlite3)"

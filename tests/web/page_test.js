@@ -98,6 +98,21 @@ async function waitFor(page, what, test, seconds) {
 
 const object = (s, name) => s.objects.find((o) => o.name === name);
 const component = (o, type) => o && o.components.find((c) => c.type === type);
+// Where each bot stands, by name.
+const botPlaces = (s) => new Map(s.objects.filter((o) => component(o, 'AiController'))
+  .map((o) => [o.name, o.position]));
+// How far the bot that walked most has come since `from`: one that its
+// agent steers along a path on the nav mesh, not one a hook drags.
+function botsWalked(from, s) {
+  let most = 0;
+  for (const o of s.objects) {
+    const ai = component(o, 'AiController'), agent = component(o, 'NavMeshAgent');
+    const q = from.get(o.name);
+    if (!ai || !agent || !q || ai.YouInHook || ai.Dead || !agent.isOnNavMesh || !agent.hasPath) continue;
+    most = Math.max(most, Math.hypot(o.position[0] - q[0], o.position[2] - q[2]));
+  }
+  return most;
+}
 
 // The centre of a canvas rect ([[x0,y0],[x1,y1]], origin bottom left) in the
 // page's CSS pixels: the canvas fits the 1280x720 reference into the page.
@@ -200,6 +215,8 @@ async function main() {
     // Past the 3-2-1 countdown, when the player may move.
     s = await waitFor(page, 'the countdown over', (x) => x.scene === 1 && x.t >= 4.5, 30);
     const before = object(s, 'Player').position;
+    const botsBefore = botPlaces(s);
+    check(botsBefore.size >= 2, `${botsBefore.size} bots in the match`);
     // Move: a thumb on the left half, dragged right and held.
     await drag(page, { x: phone.width * 0.2, y: phone.height * 0.6 }, 70, 0, 1200);
     s = await state(page);
@@ -219,6 +236,14 @@ async function main() {
       return c && (c.hookLeaderObject !== null || c.shootTime > startT);
     }, 5);
     check(true, 'the player threw the hook');
+    // The bots find their way on the nav mesh; a page built without it
+    // (the escape hatch of scripts/web.sh) has them stand still.
+    if (process.env.HOOKLINE_WEB_WITHOUT_NAV === '1') {
+      console.log('skipped: the bots moving (the page was built without navigation)');
+    } else {
+      s = await waitFor(page, 'a bot walking on the nav mesh', (x) => x.scene === 1 && botsWalked(botsBefore, x) > 1, 15);
+      check(true, `a bot walked ${botsWalked(botsBefore, s).toFixed(2)} m along its path`);
+    }
 
     // A reload finds the stored gold and the bought skin.
     const stored = s.prefs.Gold;

@@ -9,9 +9,7 @@ root="$(cd "$here/../.." && pwd)"
 work="${1:?usage: run.sh WORK}"
 mkdir -p "$work/shots"
 
-# Where the machine cannot fetch Recast/Detour's source, the page is still
-# tested, without navigation (web.sh says so).
-HOOKLINE_WEB_WITHOUT_NAV="${HOOKLINE_WEB_WITHOUT_NAV:-1}" bash "$root/scripts/web.sh" "$work/page"
+bash "$root/scripts/web.sh" "$work/page"
 
 # The lock pins every package; the browser is Debian's, never a download.
 if [ ! -f "$here/node_modules/.package-lock.json" ] ||
