@@ -98,9 +98,12 @@ TEST_F(PhysicsTest, HitOnAChildColliderReportsTheBodysTransform) {
 namespace hl::test {
 namespace {
 
-class CenterTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+enum class Holder { Static, KinematicBody, BodyThatNeverTurns };
 
-// The offset is in the object's space, so it turns and scales with it.
+class CenterTest : public PhysicsTest, public ::testing::WithParamInterface<Holder> {};
+
+// The offset is in the object's space, so it turns and scales with it, on a
+// body that carries it in its own place as well.
 TEST_P(CenterTest, CenterOffsetsTheShapeInTheObjectsScaledSpace) {
   scene().BeginBuild();
   GameObject& o = engine.CreateObject("Offset");
@@ -109,16 +112,34 @@ TEST_P(CenterTest, CenterOffsetsTheShapeInTheObjectsScaledSpace) {
   o.transform().SetLocalScale({2, 2, 2});
   auto& box = o.AddComponent<BoxCollider>();
   box.center = {0, 0, 1};  // turned round: towards the ray's origin
-  if (GetParam()) o.AddComponent<Rigidbody>().SetKinematic(true);
+  if (GetParam() == Holder::KinematicBody) o.AddComponent<Rigidbody>().SetKinematic(true);
+  if (GetParam() == Holder::BodyThatNeverTurns) {
+    Rigidbody& rb = o.AddComponent<Rigidbody>();
+    rb.freezeRotation = true;
+    rb.SetUseGravity(false);
+  }
   scene().EndBuild();
   engine.Frame(0.02f);
   RaycastHit hit;
   ASSERT_TRUE(Raycast(scene(), {0, 0, 0}, Vec3::Forward(), hit));
   EXPECT_NEAR(hit.distance, 2, 1e-3f);  // centre at z = 3, half size 1
+  EXPECT_LT(Distance(o.transform().position(), {0, 0, 5}), 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, CenterTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "body" : "static"; });
+INSTANTIATE_TEST_SUITE_P(Bodies, CenterTest,
+                         ::testing::Values(Holder::Static, Holder::KinematicBody,
+                                           Holder::BodyThatNeverTurns),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Holder::Static:
+                               return "static";
+                             case Holder::KinematicBody:
+                               return "kinematic";
+                             case Holder::BodyThatNeverTurns:
+                               return "neverTurns";
+                           }
+                           return "";
+                         });
 
 }  // namespace
 }  // namespace hl::test

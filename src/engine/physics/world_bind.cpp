@@ -165,15 +165,21 @@ void PhysicsWorld::Impl::RebuildBody(BodySlot& b) {
     compound->addChildShape(local, s.shape.get());
     s.version = s.collider->transform().version();
   }
-  // A body of one centred collider on its own object (a fighter) uses that
-  // shape as it is: Bullet's compound costs time in every test.
+  // A body of one collider on its own object (a fighter) uses that shape as
+  // it is: Bullet's compound costs time in every test.
   ColliderSlot* only = b.children.size() == 1 ? b.children[0] : nullptr;
-  bool direct = only && &only->collider->gameObject() == &rb.gameObject() &&
-                only->builtCenter == Vec3::Zero();
+  b.offsetFolded = FoldsOffset(b);
+  bool direct = b.offsetFolded || (only && &only->collider->gameObject() == &rb.gameObject() &&
+                                   only->builtCenter == Vec3::Zero());
   body.setCollisionShape(direct ? only->shape.get() : compound.get());
   b.compound.swap(compound);
+  b.offset.setIdentity();
+  if (b.offsetFolded) {
+    Vec3 centre = Scale(rb.transform().lossyScale(), only->builtCenter);
+    if (centre.IsFinite()) b.offset.setOrigin(Bt(centre));
+  }
   ApplyMass(b);
-  body.setCenterOfMassTransform(pose);
+  body.setCenterOfMassTransform(pose * b.offset);
   body.setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : Bt(rb.velocity_));
   body.setAngularVelocity(btVector3(0, 0, 0));
   b.version = rb.transform().version();
@@ -210,6 +216,15 @@ void PhysicsWorld::Impl::CountMover(int& counted, int layer) {
     replace = true;
   }
   counted = layer >= 0 ? layer & 31 : -1;
+}
+
+// Bullet's body then sits at the collider's centre. Only a body that never
+// turns may do that: its centre of mass moves from the object's origin to
+// there, which a body that turns would feel.
+bool PhysicsWorld::Impl::FoldsOffset(const BodySlot& b) const {
+  if (b.children.size() != 1 || b.kinematic || !AngularFactor(*b.rb).isZero()) return false;
+  const ColliderSlot& only = *b.children[0];
+  return &only.collider->gameObject() == &b.rb->gameObject() && !(only.builtCenter == Vec3::Zero());
 }
 
 bool PhysicsWorld::Impl::FitsFastPath(const BodySlot& b) const {

@@ -116,6 +116,9 @@ struct PhysicsWorld::Impl {
   void Readd(BodySlot& b);
   void CountMover(int& counted, int layer);
   bool FitsFastPath(const BodySlot& b) const;
+  // Whether a body's lone collider carries its centre offset into the body's
+  // own place instead of a one-child compound.
+  bool FoldsOffset(const BodySlot& b) const;
   void JoinFastPath(BodySlot& b);
   void LeaveFastPath(BodySlot& b);
   void Replace();

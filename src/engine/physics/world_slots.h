@@ -52,6 +52,10 @@ struct BodySlot {
   bool kinematic = false;
   float mass = 1;
   btVector3 angularFactor{1, 1, 1};
+  // Where Bullet's body sits in the object's frame: the collider's centre
+  // when a lone shape is used directly, else the object's own place.
+  btTransform offset = btTransform::getIdentity();
+  bool offsetFolded = false;
   bool inWorld = false;
   bool fast = false;  // on the fast path, not in Bullet
   int synced = -1;    // index among the bodies in Bullet

@@ -28,7 +28,15 @@ void PhysicsWorld::Impl::SyncIn(float dt) {
     BodySlot& b = *bp;
     Rigidbody& rb = *b.rb;
     int layer = rb.gameObject().layer;
-    if (SafeMass(rb.mass) != b.mass || AngularFactor(rb) != b.angularFactor) ApplyMass(b);
+    if (SafeMass(rb.mass) != b.mass || AngularFactor(rb) != b.angularFactor) {
+      // A body that may turn now can no longer sit at its collider's centre,
+      // and one that may no longer turn now can.
+      if (b.offsetFolded != FoldsOffset(b)) {
+        rebodied.push_back(&b);
+        continue;
+      }
+      ApplyMass(b);
+    }
     if (layer != b.layer) {
       b.layer = layer;
       CountMover(b.countedLayer, layer);
@@ -41,7 +49,7 @@ void PhysicsWorld::Impl::SyncIn(float dt) {
     const Transform& t = rb.transform();
     if (t.version() == b.version) continue;
     b.version = t.version();
-    btTransform pose = BodyPose(t);
+    btTransform pose = BodyPose(t) * b.offset;
     if (!Finite(pose)) continue;
     if (b.kinematic) {
       // Keep the previous pose as the interpolation one: Bullet derives the
@@ -179,7 +187,8 @@ void PhysicsWorld::Impl::SyncOut() {
     Rigidbody& rb = *b.rb;
     rb.velocity_ = FromBt(b.body->getLinearVelocity());
     if (b.kinematic) continue;
-    const btTransform& pose = b.body->getWorldTransform();
+    btTransform pose = b.body->getWorldTransform();
+    if (b.offsetFolded) pose = pose * b.offset.inverse();
     if (!Finite(pose)) continue;
     rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     b.version = rb.transform().version();
