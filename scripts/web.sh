@@ -30,6 +30,14 @@ die() {
   exit 2
 }
 
+# The cache is shared by every clone on the machine: one build at a time
+# fetches sources and builds libraries into it (the game is built per clone).
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+  say "waiting for another build of the page's libraries to finish"
+  flock 9
+fi
 bash "$root/scripts/deps-web.sh" "$src"
 
 # The desktop's .pc files must never be seen by the web build, not even by a
@@ -136,6 +144,8 @@ build_lib sqlite3 3.40.1 1 recipe "$cache/sqlite3-amalgamation-3.40.1"
 build_lib stb "$(dpkg-query -W -f='${Version}' libstb-dev | tr '~+:' '___')" 1 recipe /usr/include/stb
 build_lib json 3.11.2 1 recipe /usr/include/nlohmann
 
+flock -u 9
+exec 9>&-
 pcpath=""
 for p in "${prefixes[@]}"; do pcpath="${pcpath:+$pcpath:}$p/lib/pkgconfig"; done
 export PKG_CONFIG_PATH="$pcpath" EM_PKG_CONFIG_PATH="$pcpath"
