@@ -192,10 +192,10 @@ void SceneRenderer::DrawShapes(bool transparent) {
     if (list.empty()) continue;
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    // Orphan the old storage so the driver need not wait for last frame's draw.
-    GLsizeiptr bytes = static_cast<GLsizeiptr>(list.size() * sizeof(Instance));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.data());
+    // New storage with the data in one call: the driver need not wait for
+    // last frame's draw, and a page sends one call instead of two.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
+                 list.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(list.size()));
     ++drawCalls_;
@@ -275,21 +275,31 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   flat_.clear();
   particles_.clear();
   posed_.clear();
+  drawn_.clear();
+  constexpr int kAnimator = Kinds::IndexOf<Animator>(), kMesh = Kinds::IndexOf<MeshRenderer>(),
+                kLine = Kinds::IndexOf<LineRenderer>(),
+                kParticles = Kinds::IndexOf<ParticleEffect>(),
+                kLight = Kinds::IndexOf<DirectionalLight>();
   for (Component* c : scene.components()) {
     if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-    if (auto* anim = dynamic_cast<Animator*>(c)) {
-      Pose pose = PoseOf(*anim, now);
-      if (pose.still()) continue;
-      const Transform& t = anim->transform();
-      posed_.emplace(&t, PosedWorld(pose, t.position(), t.rotation(), t.lossyScale()));
+    const int kind = kinds_.Of(*c);
+    if (kind < 0) continue;
+    if (kind != kAnimator) {
+      drawn_.emplace_back(kind, c);
+      continue;
     }
+    auto* anim = static_cast<Animator*>(c);
+    Pose pose = PoseOf(*anim, now);
+    if (pose.still()) continue;
+    const Transform& t = anim->transform();
+    posed_.emplace(&t, PosedWorld(pose, t.position(), t.rotation(), t.lossyScale()));
   }
   const DirectionalLight* light = nullptr;
   const float tanY = std::tan(fovY * kDeg2Rad * 0.5f), tanX = tanY * aspect;
   const float secX = std::sqrt(1 + tanX * tanX), secY = std::sqrt(1 + tanY * tanY);
-  for (Component* c : scene.components()) {
-    if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+  for (auto [kind, c] : drawn_) {
+    if (kind == kMesh) {
+      auto* mr = static_cast<MeshRenderer*>(c);
       const Transform& t = mr->transform();
       Mat4 model = Compose(t.position(), t.rotation(), t.lossyScale()) *
                    Compose(mr->offset, mr->rotation, mr->size);
@@ -324,12 +334,14 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
       inst.unlit = mr->unlit ? 1.0f : 0.0f;
       Shape& s = shapes_[static_cast<size_t>(mr->shape) * kDetailLevels + level];
       (mr->color.a < 0.999f ? s.transparent : s.opaque).push_back(inst);
-    } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+    } else if (kind == kLine) {
+      auto* lr = static_cast<LineRenderer*>(c);
       AddRibbon(lr->positions, lr->width, lr->color, eye);
-    } else if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
+    } else if (kind == kParticles) {
+      auto* pe = static_cast<ParticleEffect*>(c);
       EmitParticles(*pe, pe->transform().position(), now, particles_);
-    } else if (auto* dl = dynamic_cast<DirectionalLight*>(c); dl && !light) {
-      light = dl;
+    } else if (kind == kLight && !light) {
+      light = static_cast<DirectionalLight*>(c);
     }
   }
   for (const Particle& p : particles_) AddBillboard(p, view.right, view.up);
@@ -365,9 +377,8 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
     glUniformMatrix4fv(uFlatViewProj_, 1, GL_FALSE, view.viewProj.m);
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatBuffer_);
-    GLsizeiptr bytes = static_cast<GLsizeiptr>(flat_.size() * sizeof(FlatVertex));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, flat_.data());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flat_.size() * sizeof(FlatVertex)),
+                 flat_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(flat_.size()));
     ++drawCalls_;
   }

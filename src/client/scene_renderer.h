@@ -10,11 +10,18 @@
 #include <vector>
 
 #include "client/gl_math.h"
+#include "client/kind_cache.h"
 #include "client/meshes.h"
 #include "client/particles.h"
 
 namespace hl {
 
+class Animator;
+class Component;
+class DirectionalLight;
+class LineRenderer;
+class MeshRenderer;
+class ParticleEffect;
 class Scene;
 class Transform;
 
@@ -79,6 +86,10 @@ class SceneRenderer {
   std::vector<Particle> particles_;
   // This frame's poses (see poses.h), as world corrections per animated object.
   std::unordered_map<const Transform*, Mat4> posed_;
+  using Kinds = KindCache<Animator, MeshRenderer, LineRenderer, ParticleEffect, DirectionalLight>;
+  Kinds kinds_;
+  // This frame's components that draw or light, with their kinds, in creation order.
+  std::vector<std::pair<int, Component*>> drawn_;
   int drawCalls_ = 0, instances_ = 0;
 };
 

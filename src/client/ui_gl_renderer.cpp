@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -118,6 +119,10 @@ void UiGlRenderer::Draw(const ImDrawData& data, int pw, int ph) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
 
   const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  // Most commands share their texture and clip box with the one before: in a
+  // page every GL call crosses into the browser, so only changes are sent.
+  GLuint boundTexture = 0;
+  GLint box[4] = {-1, -1, -1, -1};
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList& list = *data.CmdLists[n];
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size) * sizeof(ImDrawVert),
@@ -137,9 +142,17 @@ void UiGlRenderer::Draw(const ImDrawData& data, int pw, int ph) {
       const float y1 = (cmd.ClipRect.w - origin.y) * scale.y;
       if (x1 <= x0 || y1 <= y0) continue;
       // GL's scissor box counts from the bottom left.
-      glScissor(static_cast<GLint>(x0), static_cast<GLint>(ph - y1), static_cast<GLsizei>(x1 - x0),
-                static_cast<GLsizei>(y1 - y0));
-      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+      const GLint clip[4] = {static_cast<GLint>(x0), static_cast<GLint>(ph - y1),
+                             static_cast<GLint>(x1 - x0), static_cast<GLint>(y1 - y0)};
+      if (!std::equal(clip, clip + 4, box)) {
+        glScissor(clip[0], clip[1], clip[2], clip[3]);
+        std::copy(clip, clip + 4, box);
+      }
+      const auto texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
+      if (texture != boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture = texture;
+      }
       glDrawElements(
           GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
           reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));

@@ -107,25 +107,25 @@ void UiPainter::DrawScreen(ImDrawList& dl, Scene& scene, Vec2 points, float scal
 
 void UiPainter::DrawWorld(ImDrawList& dl, Scene& scene, const RenderView& view, float time) {
   if (!view.valid) return;
-  struct Item {
-    float depth;
-    Component* c;
-    Vec2 at;
-  };
-  std::vector<Item> items;
+  std::vector<WorldItem>& items = worldItems_;
+  items.clear();
   for (Component* c : scene.components()) {
     if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-    auto* canvas = dynamic_cast<Canvas*>(c);
-    if (!(canvas && canvas->mode == Canvas::Mode::World) && !dynamic_cast<WorldText*>(c)) continue;
+    const int kind = worldKinds_.Of(*c);
+    const bool text = kind == WorldKinds::IndexOf<WorldText>();
+    if (!text && !(kind == WorldKinds::IndexOf<Canvas>() &&
+                   static_cast<Canvas*>(c)->mode == Canvas::Mode::World))
+      continue;
     Vec2 at;
     float depth;
-    if (view.Project(c->transform().position(), at, depth)) items.push_back({depth, c, at});
+    if (view.Project(c->transform().position(), at, depth)) items.push_back({depth, c, at, text});
   }
   std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
-  for (const Item& it : items) {
+                   [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+  for (const WorldItem& it : items) {
     float perUnit = view.focal / it.depth;  // points per world unit at this depth
-    if (auto* wt = dynamic_cast<WorldText*>(it.c)) {
+    if (it.text) {
+      auto* wt = static_cast<WorldText*>(it.c);
       float px = wt->size * perUnit;
       Box b{{it.at.x - 4096, it.at.y - px}, {it.at.x + 4096, it.at.y + px}};
       DrawLabel(dl, wt->text, true, px, b, static_cast<int>(Text::Align::Center), Pack(wt->color));
@@ -140,23 +140,26 @@ void UiPainter::DrawWorld(ImDrawList& dl, Scene& scene, const RenderView& view, 
 }
 
 void UiPainter::DrawCanvas(ImDrawList& dl, const Canvas& canvas, const Mapping& m, float time) {
-  std::vector<Component*> order;
-  ui::DrawOrder(canvas, order);
-  for (Component* c : order)
+  order_.clear();
+  ui::DrawOrder(canvas, order_);
+  for (Component* c : order_)
     if (c->enabled()) DrawComponent(dl, *c, m, time);
 }
 
 void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, float time) {
+  const int kind = widgetKinds_.Of(c);
+  if (kind < 0) return;
   auto* rt = c.GetComponent<RectTransform>();
   if (!rt) return;
   Box b = ToBox(rt->rect(), m);
   if (!(b.w() > 0.5f) || !(b.h() > 0.5f)) {
-    if (!dynamic_cast<Text*>(&c)) return;
+    if (kind != WidgetKinds::IndexOf<Text>()) return;
   }
   const GameObject& o = c.gameObject();
   float unit = std::fabs(m.sy);  // points per canvas unit
 
-  if (auto* img = dynamic_cast<Image*>(&c)) {
+  if (kind == WidgetKinds::IndexOf<Image>()) {
+    auto* img = static_cast<Image*>(&c);
     Look look = LookOf(o);
     if (look == Look::Pressed) {
       // Sinks a little into the screen while held.
@@ -180,12 +183,13 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
         p = {mid.x + x * c - y * s, mid.y + x * s + y * c};
       }
     }
-  } else if (auto* text = dynamic_cast<Text*>(&c)) {
+  } else if (kind == WidgetKinds::IndexOf<Text>()) {
+    auto* text = static_cast<Text*>(&c);
     Color col = text->color;
     if (Transform* p = o.transform().parent()) col = Apply(LookOf(p->gameObject()), col);
     DrawLabel(dl, text->text, text->bold, text->fontSize * unit, b, static_cast<int>(text->align),
               Pack(col));
-  } else if (dynamic_cast<Button*>(&c)) {
+  } else if (kind == WidgetKinds::IndexOf<Button>()) {
     if (HasGraphic(o)) return;  // its own picture shows it
     Look look = LookOf(o);
     float round = std::min(b.h() * 0.3f, 14 * unit);
@@ -194,7 +198,8 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
       b = {{b.min.x + inset, b.min.y + inset}, {b.max.x - inset, b.max.y - inset}};
     }
     dl.AddRectFilled(V(b.min), V(b.max), Pack(Apply(look, {0.25f, 0.45f, 0.85f, 1})), round);
-  } else if (auto* toggle = dynamic_cast<Toggle*>(&c)) {
+  } else if (kind == WidgetKinds::IndexOf<Toggle>()) {
+    auto* toggle = static_cast<Toggle*>(&c);
     float side = std::min(b.h(), b.w());
     Vec2 mn{b.min.x, b.min.y + (b.h() - side) * 0.5f};
     Vec2 mx{mn.x + side, mn.y + side};
@@ -209,7 +214,8 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
                        {mn.x + k * 0.78f, mn.y + k * 0.28f}};
       dl.AddPolyline(pts, 3, Pack(Apply(look, kAccent)), 0, std::max(2.0f, k * 0.13f));
     }
-  } else if (auto* slider = dynamic_cast<Slider*>(&c)) {
+  } else if (kind == WidgetKinds::IndexOf<Slider>()) {
+    auto* slider = static_cast<Slider*>(&c);
     Look look = slider->interactable ? Look::Normal : Look::Disabled;
     float cy = (b.min.y + b.max.y) * 0.5f;
     float track = std::max(2.0f, std::min(b.h() * 0.3f, 12 * unit));
@@ -222,7 +228,8 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
     dl.AddCircleFilled({x, cy}, knob, Pack(Apply(look, Color::White())), 24);
     dl.AddCircle({x, cy}, knob, Pack(Apply(look, {0, 0, 0, 0.35f})), 24,
                  std::max(1.0f, knob * 0.1f));
-  } else if (auto* field = dynamic_cast<InputField*>(&c)) {
+  } else if (kind == WidgetKinds::IndexOf<InputField>()) {
+    auto* field = static_cast<InputField*>(&c);
     Look look = field->interactable ? Look::Normal : Look::Disabled;
     float round = std::min(b.h() * 0.2f, 8 * unit);
     if (!HasGraphic(o)) dl.AddRectFilled(V(b.min), V(b.max), Pack(Apply(look, kPanel)), round);
@@ -254,7 +261,8 @@ void UiPainter::DrawComponent(ImDrawList& dl, Component& c, const Mapping& m, fl
       dl.AddLine({x, ty}, {x, ty + px}, Pack(Color::White()), std::max(1.0f, 2 * unit));
     }
     dl.PopClipRect();
-  } else if (auto* stick = dynamic_cast<Joystick*>(&c)) {
+  } else if (kind == WidgetKinds::IndexOf<Joystick>()) {
+    auto* stick = static_cast<Joystick*>(&c);
     bool live = stick->isActiveAndEnabled();
     // A floating stick shows where it rests until a press places it.
     bool placed = stick->touched() || stick->kind == Joystick::Kind::Fixed;

@@ -4,7 +4,9 @@
 // and WorldText labels of the 3D view as camera-facing overlays. Canvas y is
 // up; draw-list coordinates are window points with y down.
 #include <string_view>
+#include <vector>
 
+#include "client/kind_cache.h"
 #include "client/scene_renderer.h"
 #include "engine/ui/rect_transform.h"
 
@@ -13,11 +15,19 @@ struct ImFont;
 
 namespace hl {
 
+class Button;
 class Canvas;
 class FontAtlas;
 class Component;
+class Image;
+class InputField;
+class Joystick;
 class Scene;
+class Slider;
 class SpriteSet;
+class Text;
+class Toggle;
+class WorldText;
 
 class UiPainter {
  public:
@@ -60,6 +70,19 @@ class UiPainter {
   SpriteSet& sprites_;
   FontAtlas* atlas_;
   ImFont* fallback_;
+  // What each drawn component is, in the order DrawComponent tries them.
+  using WidgetKinds = KindCache<Image, Text, Button, Toggle, Slider, InputField, Joystick>;
+  WidgetKinds widgetKinds_;
+  using WorldKinds = KindCache<Canvas, WorldText>;
+  WorldKinds worldKinds_;
+  struct WorldItem {
+    float depth;
+    Component* c;
+    Vec2 at;
+    bool text;  // a WorldText, else a world canvas
+  };
+  std::vector<WorldItem> worldItems_;
+  std::vector<Component*> order_;
 };
 
 }  // namespace hl

@@ -1,5 +1,6 @@
 // The renderer's parts that need no GL context: meshes, projection, the
-// particles' derivation, the built-in sprites and the canvas layout.
+// particles' derivation, the built-in sprites, the canvas layout and the
+// kinds the drawing passes sort components into.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "client/canvas_layout.h"
+#include "client/kind_cache.h"
 #include "client/meshes.h"
 #include "client/particles.h"
 #include "client/scene_renderer.h"
@@ -245,6 +247,42 @@ struct LayoutCase {
   float scale;
   Vec2 canvas;
 };
+
+struct Shape : Component {
+  HL_COMPONENT(Shape)
+};
+struct Round : Shape {
+  HL_COMPONENT(Round)
+};
+struct Label : Component {
+  HL_COMPONENT(Label)
+};
+struct Other : Component {
+  HL_COMPONENT(Other)
+};
+
+// A subclass is its base's kind, as dynamic_cast would say; the first kind
+// listed wins; a class seen before is answered the same from the cache,
+// whatever was asked in between.
+TEST(KindCache, AnswersAsDynamicCastDoes) {
+  using Kinds = KindCache<Label, Shape, Round>;
+  static_assert(Kinds::IndexOf<Label>() == 0 && Kinds::IndexOf<Round>() == 2);
+  static_assert(Kinds::IndexOf<Other>() == -1);
+  Kinds kinds;
+  Engine engine{1};
+  engine.RegisterScene(0, [](Scene&) {});
+  engine.LoadScene(0);
+  GameObject& o = engine.CreateObject("Parts");
+  Shape& shape = o.AddComponent<Shape>();
+  Round& round = o.AddComponent<Round>();
+  Label& label = o.AddComponent<Label>();
+  Other& other = o.AddComponent<Other>();
+  const std::pair<Component*, int> cases[] = {
+      {&shape, 1}, {&round, 1},  {&round, 1}, {&label, 0}, {&other, -1},
+      {&shape, 1}, {&other, -1}, {&label, 0}, {&round, 1},
+  };
+  for (auto [c, kind] : cases) EXPECT_EQ(kinds.Of(*c), kind) << c->TypeName();
+}
 
 TEST(CanvasLayout, FitsTheReferenceCanvasToAnyWindow) {
   const LayoutCase cases[] = {
