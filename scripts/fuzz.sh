@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses under fuzz/ with clang, AddressSanitizer and
-# UBSan in build-fuzz/, and runs each for a bounded time from its seed corpus
+# UBSan in build-asan/ (the sanitizer run's build), and runs each for a bounded time from its seed corpus
 # (fuzz/corpus/NAME). Fails on the first finding; the input that caused it is
-# kept in build-fuzz/findings/NAME/.
+# kept in build-asan/findings/NAME/.
 #   scripts/fuzz.sh [SECONDS] [NAME...]    SECONDS per harness, 60 by default
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,12 +19,10 @@ fuzzers=(options_fuzz input_script_fuzz pref_value_fuzz dump_reader_fuzz ownersh
   panel_fuzz arena_fuzz catalogue_fuzz settings_fuzz)
 if [ $# -gt 0 ]; then fuzzers=("$@"); fi
 
-build="$root/build-fuzz"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DHOOKLINE_CLIENT=OFF -DHOOKLINE_TESTS=OFF -DHOOKLINE_BENCH=OFF -DHOOKLINE_FUZZ=ON >/dev/null
+# The sanitizer run's build: after it, only the harnesses are left to compile.
+source "$root/scripts/asan-build.sh"
+configure_asan_build
+build="$asan_build"
 cmake --build "$build" -j"$jobs" --target "${fuzzers[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

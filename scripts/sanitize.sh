@@ -11,14 +11,9 @@ bash "$root/scripts/deps.sh"
 jobs="${HOOKLINE_JOBS:-$(nproc)}"
 if [ "$jobs" -gt 4 ] && [ -z "${HOOKLINE_JOBS:-}" ]; then jobs=4; fi
 
-build="$root/build-asan"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-launcher=()
-if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DHOOKLINE_BENCH=OFF >/dev/null
+source "$root/scripts/asan-build.sh"
+configure_asan_build
+build="$asan_build"
 cmake --build "$build" -j"$jobs"
 
 # Mesa and SDL unload the libraries they open; what those libraries keep for

@@ -18,7 +18,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" 
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DHOOKLINE_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$jobs"
+# Only the programs that hold threaded tests.
+cmake --build "$build" -j"$jobs" --target threaded_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cd "$build"
