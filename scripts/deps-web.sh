@@ -103,6 +103,8 @@ fetch_nav_next() {
   # when both tarballs arrive: their hashes decide.
   "${apt[@]}" update >"$log" 2>&1 || true
   (cd "$dir/fetch" && "${apt[@]}" source --download-only "$nav_next" >>"$log" 2>&1) || true
+  # Nobody else may change the tarballs between their check and their use.
+  chmod -R go-w "$state" "$dir"
   if ! (cd "$dir/fetch" && printf '%s\n' "${nav_next_sha256[@]}" | sha256sum --quiet -c - >>"$log" 2>&1); then
     echo "deps-web: the source package $nav_next could not be fetched, or its tarballs do not match their pinned hashes (see $log)" >&2
     touch "$dir.failed"
@@ -168,7 +170,10 @@ for s in "${want[@]}"; do
   chmod 777 "$src/$name"
   # A source the registry does not serve is reported here and left to
   # scripts/web.sh to decide about; the others are still fetched.
-  if (cd "$src/$name" && apt-get source -qq "$s" >/dev/null 2>"$src/$name.log"); then
+  fetched=0
+  (cd "$src/$name" && apt-get source -qq "$s" >/dev/null 2>"$src/$name.log") && fetched=1
+  chmod -R go-w "$src/$name"
+  if [ "$fetched" = 1 ]; then
     rm -f "$src/$name.failed"
     touch "$src/$name.done"
   else
