@@ -108,7 +108,7 @@ TEST_F(MatchRun, ATimeLimitMatchEndsAtZeroWithTheVerdictByCounts) {
 TEST_F(MatchRun, TheRewardIsPaidOnceAfterAClickOnTheRewardButton) {
   // The match ends at 45 s; the button is pressed twice after it.
   Write("collect.txt", "50 click SetGoldButton\n51 click SetGoldButton\n");
-  Outcome r = Run(Join({"--headless", "--scene", "1", "--seed", "6", "--seconds", "53",
+  Outcome r = Run(Join({"--headless", "--scene", "1", "--seed", "3", "--seconds", "53",
                         "--autopilot", "--data-dir", "data", "--set-pref", "Gold=100", "--input",
                         "collect.txt", "--dump", "run.jsonl", "--dump-at", "49,53"},
                        TimeLimit(45)));

@@ -39,6 +39,7 @@ bool SameShape(const ColliderShape& x, const ColliderShape& y) {
 PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     : owner(&o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   dispatcher.impl = this;
+  capsuleBox.Register(dispatcher);
   filter.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);  // statics are updated when moved

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/physics/capsule_box.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/fast_links.h"
 #include "engine/physics/physics_world.h"
@@ -178,6 +179,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config;
+  CapsuleBoxAlgorithms capsuleBox{config};  // outlives the dispatcher that uses it
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
