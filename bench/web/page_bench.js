@@ -12,6 +12,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { spawn } = require('child_process');
 const puppeteer = require(path.join(__dirname, '..', '..', 'tests', 'web', 'node_modules', 'puppeteer-core'));
+const { findChromium } = require(path.join(__dirname, '..', '..', 'tests', 'web', 'chromium'));
 
 const pageDir = process.argv[2];
 const runs = Number(process.argv[3] || 5);
@@ -27,18 +28,6 @@ async function serve(gzip, dir = pageDir) {
   const server = spawn('python3', args, { stdio: 'ignore' });
   for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) await sleep(100);
   return { server, base: `http://127.0.0.1:${fs.readFileSync(portFile, 'utf8').trim()}/` };
-}
-
-// The browser on PATH, unless HOOKLINE_CHROMIUM names one.
-function findChromium() {
-  if (process.env.HOOKLINE_CHROMIUM) return process.env.HOOKLINE_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch (e) { /* next */ }
-    }
-  }
-  throw new Error('no chromium on PATH (set HOOKLINE_CHROMIUM to the browser)');
 }
 
 async function browser() {

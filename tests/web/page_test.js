@@ -12,6 +12,7 @@ const os = require('os');
 const path = require('path');
 const { spawn } = require('child_process');
 const puppeteer = require('puppeteer-core');
+const { findChromium } = require('./chromium');
 
 const pageDir = process.argv[2];
 const shots = process.argv[3] || '';
@@ -32,17 +33,6 @@ function check(ok, message) {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function findChromium() {
-  if (process.env.HOOKLINE_CHROMIUM) return process.env.HOOKLINE_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch (e) { /* next */ }
-    }
-  }
-  fail('no chromium on PATH (set HOOKLINE_CHROMIUM to the browser)');
-}
-
 function pageUrl(args) {
   const u = new URL(base);
   for (const a of args) u.searchParams.append('a', a);
@@ -58,7 +48,9 @@ async function launch(profile) {
     // WebGL 2 on the CPU, as there is no GPU.
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+  let executablePath = '';
+  try { executablePath = findChromium(); } catch (e) { fail(e.message); }
+  return puppeteer.launch({ executablePath, headless: true, args,
                             protocolTimeout: 120000 });
 }
 
