@@ -322,6 +322,14 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
   // lose the last writes, and never the file.
   if (Row r = QueryOne(raw, "PRAGMA synchronous=NORMAL"); r.rc != SQLITE_OK)
     return Failure(file, r.rc, raw);
+#ifdef __EMSCRIPTEN__
+  // A page copies the whole data folder at once, after a purchase into the
+  // browser's few megabytes of localStorage: the log is folded back into the
+  // database every 16 pages and cut back to 64 KiB, where natively it may
+  // grow to a thousand pages between checkpoints.
+  for (const char* pragma : {"PRAGMA wal_autocheckpoint=16", "PRAGMA journal_size_limit=65536"})
+    if (Row r = QueryOne(raw, pragma); r.rc != SQLITE_OK) return Failure(file, r.rc, raw);
+#endif
 
   if (fresh) {
     std::string sql =

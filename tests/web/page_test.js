@@ -2,7 +2,7 @@
 //   node page_test.js PAGE_DIR [SHOTS_DIR]
 // The page is served on 127.0.0.1 (web/serve.py, a free port); the browser's
 // traffic is held to loopback. Taps + Bot on both teams and PLAY, drags the move stick, throws
-// with the aim stick, buys a skin and closes the tab at once, reloads and
+// with the aim stick, buys skins in rounds that each close the tab at once, reloads and
 // finds the gold and the skin, then starts once more with the server gone
 // (the service worker's copy) and reaches the menu. Every check reads the
 // game's own state: its dump lines, which the page exposes.
@@ -74,7 +74,7 @@ async function open(browser, args, log) {
 
 const state = (page) => page.evaluate(() => window.hooklineState());
 
-async function waitFor(page, what, test, seconds) {
+async function waitFor(page, what, test, seconds, everyMs = 150) {
   const until = Date.now() + seconds * 1000;
   let last = null;
   while (Date.now() < until) {
@@ -82,7 +82,7 @@ async function waitFor(page, what, test, seconds) {
     if (last && test(last)) return last;
     const code = await page.evaluate(() => window.hooklineExitCode);
     if (code !== undefined && code !== 0) break;
-    await sleep(150);
+    await sleep(everyMs);
   }
   const line = await page.evaluate(() => document.getElementById('line').textContent);
   fail(`${what}: not seen in ${seconds} s (page says "${line}"; t=${last && last.t}, scene ${last && last.scene})`);
@@ -116,10 +116,29 @@ function centre(s, name) {
   return { x: ((x0 + x1) / 2) * scale, y: phone.height - ((y0 + y1) / 2) * scale };
 }
 
-async function tap(page, s, name) {
+async function tap(page, s, name, settleMs = 250) {
   const p = centre(s, name);
   await page.touchscreen.tap(p.x, p.y);
-  await sleep(250);
+  await sleep(settleMs);
+}
+
+const menuReady = (x) => x.scene === 0 && object(x, 'PlayGameBots');
+const skins = ['HookSkin1', 'HookSkin2', 'HookSkin3', 'ChainSkin1', 'ChainSkin2', 'ChainSkin3'];
+function owned(s, name) {
+  const o = object(s, name);
+  const c = o && o.components.find((x) => x.type === 'ButtonHookScript' || x.type === 'ButtonCheinScript');
+  return Boolean(c && c.Active === 1);
+}
+
+// The page's saves gone (its IndexedDB copy and its localStorage journal),
+// with no tab of it open; the service worker's copy of the page stays.
+async function clearSaves(browser) {
+  const blank = await browser.newPage();
+  const cdp = await blank.createCDPSession();
+  await cdp.send('Storage.clearDataForOrigin',
+                 { origin: new URL(base).origin, storageTypes: 'indexeddb,local_storage' });
+  await cdp.detach();
+  await blank.close();
 }
 
 // One thumb: down, moved in steps, held, lifted; sent as the browser's own
@@ -166,29 +185,47 @@ async function main() {
   const log = [];
   const browser = await launch(profile);
   try {
-    // The menu, with gold from the menu's cheat key and a skin bought.
-    let page = await open(browser, dumpArgs, log);
-    let s = await waitFor(page, 'the menu', (x) => x.scene === 0 && object(x, 'PlayGameBots'), 60);
-    await page.keyboard.press('KeyM');
-    s = await waitFor(page, 'gold from the cheat key', (x) => (x.prefs.Gold || 0) >= 100000, 10);
-    await tap(page, s, 'OpenShop');
-    s = await waitFor(page, 'the shop open', (x) => object(x, 'ShopPanel').active, 10);
-    await shot(page, 'shop-915x412.png');
-    const goldBefore = s.prefs.Gold;
-    await tap(page, s, 'HookSkin1');
-    s = await waitFor(page, 'the skin bought',
-                      (x) => component(object(x, 'HookSkin1'), 'ButtonHookScript').Active === 1, 10);
-    check(s.prefs.Gold < goldBefore, `the skin cost gold (${goldBefore} -> ${s.prefs.Gold})`);
-    const gold = s.prefs.Gold;
-    // Closing the tab right after a purchase keeps it: the page copies it to
-    // its storage by itself, with nothing more to prompt it.
-    await page.waitForFunction(() => !Module.hooklineUnsaved(), { timeout: 10000 });
-    await page.close();
-    page = await open(browser, dumpArgs, log);
-    s = await waitFor(page, 'the menu after closing the tab', (x) => x.scene === 0 && object(x, 'PlayGameBots'), 60);
-    check(s.prefs.Gold === gold, `the gold survived closing the tab (${s.prefs.Gold})`);
-    check(component(object(s, 'HookSkin1'), 'ButtonHookScript').Active === 1,
-          'the bought skin survived closing the tab');
+    // A purchase survives closing the tab the moment it is seen, every time:
+    // rounds of open, buy, close, each open finding the round before it.
+    // Once all six skins are bought the saves are cleared and they are
+    // bought again.
+    let page = null;
+    let s = null;
+    let expected = null;
+    const rounds = 10;
+    for (let round = 0; round <= rounds; round++) {
+      page = await open(browser, dumpArgs, log);
+      s = await waitFor(page, 'the menu', menuReady, 60);
+      if (expected) {
+        check(s.prefs.Gold === expected.gold,
+              `round ${round}: the gold survived closing the tab (${s.prefs.Gold})`);
+        const missing = expected.owned.filter((name) => !owned(s, name));
+        check(missing.length === 0, `round ${round}: the bought skins survived closing the tab` +
+                                    (missing.length ? ` (not owned: ${missing.join(', ')})` : ''));
+      }
+      if (round === rounds) break;
+      const skin = skins[round % skins.length];
+      if (round % skins.length === 0) {
+        if (round > 0) {
+          await page.close();
+          await clearSaves(browser);
+          page = await open(browser, dumpArgs, log);
+          s = await waitFor(page, 'the menu after clearing the saves', menuReady, 60);
+          check(!skins.some((name) => owned(s, name)), 'clearing the saves leaves no skin bought');
+        }
+        await page.keyboard.press('KeyM');
+        s = await waitFor(page, 'gold from the cheat key', (x) => (x.prefs.Gold || 0) >= 100000, 10);
+      }
+      await tap(page, s, 'OpenShop');
+      s = await waitFor(page, 'the shop open', (x) => object(x, 'ShopPanel').active, 10);
+      if (round === 0) await shot(page, 'shop-915x412.png');
+      const goldBefore = s.prefs.Gold;
+      await tap(page, s, skin, 0);
+      s = await waitFor(page, `${skin} bought`, (x) => owned(x, skin), 10, 10);
+      if (!(s.prefs.Gold < goldBefore)) fail(`${skin} cost no gold (${goldBefore} -> ${s.prefs.Gold})`);
+      expected = { gold: s.prefs.Gold, owned: skins.slice(round - (round % skins.length), round + 1) };
+      await page.close();
+    }
 
     // A second tab of the game is refused while this one runs.
     const second = await open(browser, [], log);
