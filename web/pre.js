@@ -131,6 +131,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // before it. A copy of that generation or later makes it redundant.
   var JOURNAL = 'hookline-journal';
   var journaled = -1;  // the generation in the journal, -1 for none
+  var refused = false;  // the last journal was refused, and said so
   function fnv(text) {
     var h = 0x811c9dc5;
     for (var i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193) >>> 0;
@@ -160,9 +161,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     try {
       localStorage.setItem(JOURNAL, text);
       journaled = snap.generation;
+      if (refused && Module.hooklineWarn) Module.hooklineWarn('');
+      refused = false;
     } catch (e) {
-      warn('the last change may be lost if this tab closes now: the browser refused to keep ' +
-           Math.ceil(text.length / 1024) + ' KB of saves (' + (e && e.name || e) + ')');
+      refused = true;
+      console.warn('hookline: the save journal could not be written (' + (e && e.name || e) + ')');
+      warn('A purchase may be lost if this tab closes now: the browser kept no room for ' +
+           Math.ceil(text.length / 1024) + ' KB of saves');
     }
   }
   function clearJournal() {
