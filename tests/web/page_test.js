@@ -68,6 +68,15 @@ async function open(browser, args, log) {
                                    isLandscape: true },
                        userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 ' +
                                   '(KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36' });
+  // The page asks for the whole screen at the first touch. Headless
+  // Chromium's emulated phone sits in a window of another size, and once it
+  // has gone full screen (or back) its touches outside a stale part of that
+  // window come as ones the page may not cancel, their moves late and thinned:
+  // the aim stick, at the right edge, took where a thumb landed but not its
+  // moves. A phone's window is its screen; here the request is refused.
+  await page.evaluateOnNewDocument(() => {
+    Element.prototype.requestFullscreen = () => Promise.reject(new Error('not in this test'));
+  });
   await page.goto(pageUrl(args), { waitUntil: 'load' });
   return page;
 }
@@ -227,6 +236,38 @@ async function main() {
       await page.close();
     }
 
+    // A damaged journal, even one claiming to be newer, is ignored and the
+    // stored copy kept (set from another page of the origin, the game
+    // closed); a journal the browser has no room for is said on the page.
+    await page.close();
+    const other = await browser.newPage();
+    await other.goto(base + 'manifest.webmanifest');
+    await other.evaluate(() => localStorage.setItem('hookline-journal', 'hookline-journal 1 999999 0 2\n{}'));
+    await other.close();
+    page = await open(browser, dumpArgs, log);
+    s = await waitFor(page, 'the menu past a damaged journal', menuReady, 60);
+    check(s.prefs.Gold === expected.gold && expected.owned.every((name) => owned(s, name)),
+          'a damaged journal is ignored and the stored copy kept');
+    check(log.some((l) => /save journal is damaged/.test(l)), 'the damaged journal is said in the console');
+    await tap(page, s, 'OpenShop');
+    s = await waitFor(page, 'the shop open', (x) => object(x, 'ShopPanel').active, 10);
+    // The origin's room taken, to within a kilobyte.
+    await page.evaluate(() => {
+      for (let size = 1 << 23, i = 0; size >= 1024;) {
+        try { localStorage.setItem(`filler-${i}`, 'x'.repeat(size)); i++; } catch (e) { size >>= 1; }
+      }
+    });
+    const spare = skins.find((name) => !owned(s, name));
+    await tap(page, s, spare);
+    s = await waitFor(page, `${spare} bought`, (x) => owned(x, spare), 10);
+    const warning = await page.evaluate(() => document.getElementById('warn').textContent);
+    check(/may be lost if this tab closes now/.test(warning), `a journal with no room is said on the page ("${warning}")`);
+    await shot(page, 'save-warning-915x412.png');
+    await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('filler-'))
+      .forEach((k) => localStorage.removeItem(k)));
+    await tap(page, s, 'ShopClose');
+    s = await waitFor(page, 'the shop closed', (x) => !object(x, 'ShopPanel').active, 10);
+
     // A second tab of the game is refused while this one runs.
     const second = await open(browser, [], log);
     await sleep(1500);
@@ -241,8 +282,10 @@ async function main() {
     s = await waitFor(page, 'a bot on each team', (x) => x.prefs.RedTeamCount >= 1 && x.prefs.BlueTeamCount >= 1, 10);
     await tap(page, s, 'PlayGameBots');
     s = await waitFor(page, 'the match', (x) => x.scene === 1 && object(x, 'Player'), 60);
-    // Past the 3-2-1 countdown, when the player may move.
-    s = await waitFor(page, 'the countdown over', (x) => x.scene === 1 && x.t >= 4.5, 30);
+    // Past the 3-2-1 countdown, when the player may move (the dump's clock
+    // runs from the page's start, not the match's).
+    s = await waitFor(page, 'the countdown over', (x) => x.scene === 1 &&
+                      component(object(x, 'GameController'), 'GameController')?.Stay === 0, 30);
     const before = object(s, 'Player').position;
     const botsBefore = botPlaces(s);
     check(botsBefore.size >= 2, `${botsBefore.size} bots in the match`);
@@ -256,9 +299,8 @@ async function main() {
     // Throw: the aim stick pulled and let go.
     const aim = centre(s, 'Joystick_2');
     const startT = s.t;
-    // Down a little off the stick's centre: in the page the stick takes where
-    // a second thumb lands but not yet its moves (see the web notes).
-    await drag(page, { x: aim.x + 12, y: aim.y - 8 }, 30, -22, 400);
+    // From the stick's centre, as a player's thumb: only its moves aim.
+    await drag(page, aim, 30, -22, 400);
     s = await waitFor(page, 'the hook thrown', (x) => {
       const shoot = x.objects.find((o) => o.parent === 'Player' && component(o, 'ShootHook'));
       const c = component(shoot, 'ShootHook');
