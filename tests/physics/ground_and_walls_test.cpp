@@ -100,6 +100,24 @@ TEST_F(GroundAndWalls, AFighterLetTurnAndFrozenAgainKeepsItsPlace) {
   EXPECT_LT(Distance(f.transform().position(), rest), 0.01f);
 }
 
+TEST_F(GroundAndWalls, ACapsuleOnAChildObjectOfItsBodyRestsOnTheFloorToo) {
+  // The body keeps a compound then, and the contact sees the child's place,
+  // here below and beside the body's own.
+  Ground();
+  GameObject& root = engine.CreateObject("Carrier");
+  root.transform().SetPosition({0, 2.5f, 0});
+  root.AddComponent<Rigidbody>().freezeRotation = true;
+  GameObject& child = engine.CreateObject("Capsule", &root.transform());
+  child.transform().SetLocalPosition({1, -0.5f, 0});
+  auto& capsule = child.AddComponent<CapsuleCollider>();
+  capsule.radius = kRadius;
+  capsule.height = kHeight;
+  Run(3.0f);
+  // The capsule's centre a radius and half its straight part above the floor.
+  EXPECT_NEAR(child.transform().position().y, kHeight / 2, 0.02f);
+  EXPECT_NEAR(root.transform().position().x, 0, 1e-3f);
+}
+
 TEST_F(GroundAndWalls, WallsStopFightersAtEveryAngleAndSpeed) {
   Box("Floor", {0, -0.5f, 0}, {80, 1, 80});
   struct Case {
