@@ -113,6 +113,12 @@ async function matchWork(base, w, h, shotPrefix) {
   const wall = await page.evaluate((t) => window.hooklinePasses(t), from);
   if (shotPrefix) {
     await sleep(12000);
+    await page.screenshot({ path: `${shotPrefix}-results-ad-${w}x${h}.png` });
+    // The match's end shows the interstitial over the results: its close
+    // button, where the 1280x720 reference canvas puts it.
+    const k = Math.min(w / 1280, h / 720);
+    await page.mouse.click((w - 1280 * k) / 2 + 910 * k, (h - 720 * k) / 2 + 240 * k);
+    await sleep(1500);
     await page.screenshot({ path: `${shotPrefix}-results-${w}x${h}.png` });
   }
   await b.close();
@@ -142,7 +148,7 @@ async function pageHeadless(base) {
   const code = await page.evaluate(() => window.hooklineExitCode);
   await b.close();
   if (code !== 0) throw new Error(`the page's headless match ended with ${code}`);
-  const events = (trace.traceEvents || trace).filter((e) => e.ph === 'X' && e.name === 'RunTask' && e.tdur);
+  const events = (trace.traceEvents || trace).filter((e) => e.ph === 'X' && e.name === 'FunctionCall' && e.tdur);
   return Math.max(...events.map((e) => e.tdur)) / 1e3;
 }
 
@@ -189,6 +195,7 @@ if (require.main === module) (async () => {
   }
   const spread = (name, f) => {
     const v = work.map(f);
+    if (!v.length) return;
     console.log(`${name} over ${v.length} runs: min ${f2(Math.min(...v))}, median ${f2(median(v))}, max ${f2(Math.max(...v))} ms`);
   };
   const native = [], web = [];
@@ -196,7 +203,7 @@ if (require.main === module) (async () => {
     native.push(nativeHeadless());
     web.push(await pageHeadless(plain.base));
   }
-  console.log(`120 s headless match, CPU ms: native ${native.map((x) => x.toFixed(0)).join(' ')}; ` +
+  if (native.length) console.log(`120 s headless match, CPU ms: native ${native.map((x) => x.toFixed(0)).join(' ')}; ` +
     `page ${web.map((x) => x.toFixed(0)).join(' ')} (median ratio ${(median(web) / median(native)).toFixed(2)})`);
   spread('page work per frame, mean', (wk) => wk.cpuMean + wk.other);
   spread('frame callback, p95', (wk) => wk.cpuP95);

@@ -64,6 +64,7 @@ const traceOut = process.argv[4] || '';
   await cdp.send('Profiler.start');
   await sleep(seconds * 1000);
   const { profile } = await cdp.send('Profiler.stop');
+  if (traceOut) fs.writeFileSync(`${traceOut}.cpuprofile`, JSON.stringify(profile));
   // Samples under the root's own entries are the browser's (native work
   // outside any script, idle, the collector); every other sample is the
   // page's script, wasm or a WebGL binding it called.
@@ -86,9 +87,23 @@ const traceOut = process.argv[4] || '';
     pageUs += us;
     self[leaf] = (self[leaf] || 0) + us;
   }
+  // Inclusive time of the frame's main parts (a function counts once per sample).
+  const parts = /^(hl::Engine::Frame|hl::FrameRenderer::Draw|hl::SceneRenderer::Render|hl::UiGlRenderer::Draw|hl::UiPainter::Draw(World|Screen)|ImGui::(NewFrame|Render)|hl::PhysicsWorld::Step|hl::NavMesh\w*::\w+|SDL_PollEvent|hl::InputMapper::\w+)\(/;
+  const inclusive = {};
+  for (let i = 0; i < profile.samples.length; i++) {
+    const us = profile.timeDeltas[i + 1] !== undefined ? profile.timeDeltas[i + 1] : 0;
+    const seen = new Set();
+    for (let id = profile.samples[i]; id !== undefined; id = parent.get(id)) {
+      const name = byId.get(id).callFrame.functionName;
+      const m = parts.exec(name);
+      if (m && !seen.has(m[1])) { seen.add(m[1]); inclusive[m[1]] = (inclusive[m[1]] || 0) + us; }
+    }
+  }
   const ms = (us) => (us / 1e3).toFixed(1).padStart(8);
   console.log(`CPU profile, ${seconds} s: the page's script and wasm ${ms(pageUs)} ms of ${ms(total)} ms`);
   console.log('  by entry: ' + Object.entries(top).sort((a, b) => b[1] - a[1]).slice(0, 8)
+    .map(([k, v]) => `${k} ${(v / 1e3).toFixed(0)} ms`).join(', '));
+  console.log('  inclusive: ' + Object.entries(inclusive).sort((a, b) => b[1] - a[1])
     .map(([k, v]) => `${k} ${(v / 1e3).toFixed(0)} ms`).join(', '));
   for (const [k, us] of Object.entries(self).sort((a, b) => b[1] - a[1]).slice(0, 50)) {
     console.log(`  ${ms(us)} ms  ${(100 * us / pageUs).toFixed(1).padStart(5)} %  ${k}`);

@@ -240,7 +240,8 @@ void InputMapper::Update(Engine& engine, const CanvasLayout& layout) {
   typing_ = false;
   if (engine.hasScene())
     for (Component* c : engine.scene().components())
-      if (auto* f = dynamic_cast<InputField*>(c); f && f->focused() && f->isActiveAndEnabled()) {
+      if (fields_.Of(*c) == 0 && static_cast<InputField*>(c)->focused() &&
+          c->isActiveAndEnabled()) {
         typing_ = true;
         break;
       }

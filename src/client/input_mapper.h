@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/canvas_layout.h"
+#include "client/kind_cache.h"
 #include "client/scene_renderer.h"
 #include "engine/math.h"
 
@@ -26,6 +27,7 @@ namespace hl {
 
 class Engine;
 class Gamepads;
+class InputField;
 
 class InputMapper {
  public:
@@ -53,6 +55,8 @@ class InputMapper {
   Gamepads* pads_;
   bool manageTextInput_;
   bool typing_ = false;
+  // Which components are text fields, asked of every component each frame.
+  KindCache<InputField> fields_;
   bool textInputOn_ = true;  // SDL starts with text input on
   // Held movement directions: left, right, down, up; from keys and from the d-pad.
   bool keyDir_[4] = {}, padDir_[4] = {};
