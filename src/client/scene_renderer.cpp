@@ -108,10 +108,12 @@ bool RenderView::Project(Vec3 world, Vec2& screen, float& depth) const {
 
 SceneRenderer::~SceneRenderer() {
   for (Shape& s : shapes_) {
-    if (s.vao) glDeleteVertexArrays(1, &s.vao);
-    GLuint buffers[] = {s.vertexBuffer, s.indexBuffer, s.instanceBuffer};
-    glDeleteBuffers(3, buffers);
+    for (InstanceList* l : {&s.opaque, &s.transparent})
+      if (l->vao) glDeleteVertexArrays(1, &l->vao);
+    GLuint buffers[] = {s.vertexBuffer, s.indexBuffer};
+    glDeleteBuffers(2, buffers);
   }
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (flatVao_) glDeleteVertexArrays(1, &flatVao_);
   if (flatBuffer_) glDeleteBuffers(1, &flatBuffer_);
   if (meshProgram_) glDeleteProgram(meshProgram_);
@@ -131,43 +133,41 @@ bool SceneRenderer::Init(std::string& error) {
 
   const Primitive kinds[] = {Primitive::Box,      Primitive::Sphere, Primitive::Capsule,
                              Primitive::Cylinder, Primitive::Plane,  Primitive::ChainLink};
+  glGenBuffers(1, &instanceBuffer_);
   for (size_t slot = 0; slot < shapes_.size(); ++slot) {
     Primitive kind = kinds[slot / kDetailLevels];
     Shape& s = shapes_[slot];
     MeshData mesh = BuildPrimitive(kind, static_cast<int>(slot % kDetailLevels));
     s.indexCount = static_cast<int>(mesh.indices.size());
-    glGenVertexArrays(1, &s.vao);
-    glBindVertexArray(s.vao);
     glGenBuffers(1, &s.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glGenBuffers(1, &s.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &s.instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    auto attrib = [](GLuint loc, int n, size_t offset) {
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(offset));
-      glVertexAttribDivisor(loc, 1);
-    };
-    for (int c = 0; c < 4; ++c) attrib(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
-    for (int c = 0; c < 3; ++c)
-      attrib(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
-    attrib(9, 4, offsetof(Instance, color));
-    attrib(10, 1, offsetof(Instance, unlit));
+    for (InstanceList* l : {&s.opaque, &s.transparent}) {
+      glGenVertexArrays(1, &l->vao);
+      glBindVertexArray(l->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
+      for (GLuint loc = 2; loc <= 10; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+      }
+    }
+    glBindVertexArray(0);
   }
+  PlaceInstanceLists();
 
   glGenVertexArrays(1, &flatVao_);
   glBindVertexArray(flatVao_);
@@ -186,20 +186,62 @@ bool SceneRenderer::Init(std::string& error) {
   return true;
 }
 
+void SceneRenderer::PlaceInstanceLists() {
+  size_t offset = 0;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (Shape& s : shapes_)
+    for (InstanceList* l : {&s.opaque, &s.transparent}) {
+      while (l->capacity < l->items.size()) l->capacity = l->capacity ? l->capacity * 2 : 16;
+      l->offset = offset;
+      offset += l->capacity;
+      glBindVertexArray(l->vao);
+      const size_t base = l->offset * sizeof(Instance);
+      auto attrib = [base](GLuint loc, int n, size_t field) {
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + field));
+      };
+      for (int c = 0; c < 4; ++c)
+        attrib(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+      for (int c = 0; c < 3; ++c)
+        attrib(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+      attrib(9, 4, offsetof(Instance, color));
+      attrib(10, 1, offsetof(Instance, unlit));
+    }
+  glBindVertexArray(0);
+  staged_.resize(offset);
+}
+
+void SceneRenderer::UploadInstances() {
+  bool fits = true;
+  for (Shape& s : shapes_)
+    fits = fits && s.opaque.items.size() <= s.opaque.capacity &&
+           s.transparent.items.size() <= s.transparent.capacity;
+  if (!fits) PlaceInstanceLists();
+  // Up to the end of the last list drawn, the gaps between lists included.
+  size_t end = 0;
+  for (Shape& s : shapes_)
+    for (InstanceList* l : {&s.opaque, &s.transparent})
+      if (!l->items.empty()) {
+        std::copy(l->items.begin(), l->items.end(), staged_.begin() + l->offset);
+        end = l->offset + l->items.size();
+      }
+  if (end == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  // New storage with the data in one call: the driver need not wait for last
+  // frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(end * sizeof(Instance)), staged_.data(),
+               GL_STREAM_DRAW);
+}
+
 void SceneRenderer::DrawShapes(bool transparent) {
   for (Shape& s : shapes_) {
-    std::vector<Instance>& list = transparent ? s.transparent : s.opaque;
-    if (list.empty()) continue;
-    glBindVertexArray(s.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    // New storage with the data in one call: the driver need not wait for
-    // last frame's draw, and a page sends one call instead of two.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
-                 list.data(), GL_STREAM_DRAW);
+    InstanceList& list = transparent ? s.transparent : s.opaque;
+    if (list.items.empty()) continue;
+    glBindVertexArray(list.vao);
     glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(list.size()));
+                            static_cast<GLsizei>(list.items.size()));
     ++drawCalls_;
-    instances_ += static_cast<int>(list.size());
+    instances_ += static_cast<int>(list.items.size());
   }
 }
 
@@ -271,7 +313,7 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   view.nearClip = cam->nearClip;
   view.focal = points.y * 0.5f / std::tan(fovY * kDeg2Rad * 0.5f);
 
-  for (Shape& s : shapes_) s.opaque.clear(), s.transparent.clear();
+  for (Shape& s : shapes_) s.opaque.items.clear(), s.transparent.items.clear();
   flat_.clear();
   particles_.clear();
   posed_.clear();
@@ -333,7 +375,7 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
       CopyColor(mr->color, inst.color);
       inst.unlit = mr->unlit ? 1.0f : 0.0f;
       Shape& s = shapes_[static_cast<size_t>(mr->shape) * kDetailLevels + level];
-      (mr->color.a < 0.999f ? s.transparent : s.opaque).push_back(inst);
+      (mr->color.a < 0.999f ? s.transparent : s.opaque).items.push_back(inst);
     } else if (kind == kLine) {
       auto* lr = static_cast<LineRenderer*>(c);
       AddRibbon(lr->positions, lr->width, lr->color, eye);
@@ -359,6 +401,7 @@ RenderView SceneRenderer::Render(Scene& scene, float now, int pw, int ph, Vec2 p
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view matrix mirrors z
   glDisable(GL_BLEND);
+  UploadInstances();
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(uMeshViewProj_, 1, GL_FALSE, view.viewProj.m);
   glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);

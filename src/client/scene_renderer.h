@@ -61,10 +61,19 @@ class SceneRenderer {
     float color[4];
     float unlit;
   };
+  // A shape's instances of one pass (opaque or see-through), drawn through a
+  // vertex array whose instance attributes point at its own region of the
+  // one instance buffer: a frame uploads every list in one call and binds
+  // nothing but the vertex array per draw.
+  struct InstanceList {
+    unsigned vao = 0;
+    size_t offset = 0, capacity = 0;  // its region, in instances
+    std::vector<Instance> items;
+  };
   struct Shape {
-    unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
+    unsigned vertexBuffer = 0, indexBuffer = 0;
     int indexCount = 0;
-    std::vector<Instance> opaque, transparent;
+    InstanceList opaque, transparent;
   };
   struct FlatVertex {
     float position[3];
@@ -72,6 +81,9 @@ class SceneRenderer {
     float uv[2];  // -1..1 across a particle, 0 on lines
   };
 
+  // Lays the lists' regions out again when one outgrew its own.
+  void PlaceInstanceLists();
+  void UploadInstances();
   void DrawShapes(bool transparent);
   void AddRibbon(const std::vector<Vec3>& points, float width, Color color, Vec3 eye);
   void AddBillboard(const Particle& p, Vec3 right, Vec3 up);
@@ -81,6 +93,8 @@ class SceneRenderer {
   int uFlatViewProj_ = -1;
   // Per primitive, its meshes from fine to coarse (see BuildPrimitive).
   std::array<Shape, 6 * kDetailLevels> shapes_;
+  unsigned instanceBuffer_ = 0;
+  std::vector<Instance> staged_;
   unsigned flatVao_ = 0, flatBuffer_ = 0;
   std::vector<FlatVertex> flat_;
   std::vector<Particle> particles_;
