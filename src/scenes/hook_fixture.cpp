@@ -18,6 +18,7 @@
 #include "game/fighters/player_controller.h"
 #include "game/hook/hook.h"
 #include "game/hook/hook_node.h"
+#include "game/hook/hook_util.h"
 #include "game/hook/shoot_hook.h"
 #include "game/services/tags.h"
 #include "scenes/fighter_template.h"
@@ -109,7 +110,7 @@ void RackEntry(Scene& scene, int skin, float z) {
   head.name = "RackHook" + std::to_string(skin);
   if (Hook* h = head.GetComponent<Hook>()) {
     h->SetEnabled(false);
-    if (GameObject* look = h->SkinHook[static_cast<size_t>(skin)].get()) look->SetActive(true);
+    ShowLook(head, h->SkinHook, h->SkinHookLooks, skin);
   }
   if (auto* trigger = head.GetComponent<SphereCollider>()) trigger->SetEnabled(false);
   for (int i = 0; i < 6; ++i) {

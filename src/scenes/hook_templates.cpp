@@ -1,5 +1,8 @@
 #include "scenes/hook_templates.h"
 
+#include <array>
+#include <span>
+
 #include "engine/audio.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -25,13 +28,6 @@ constexpr Color kRedGlow{1.0f, 0.18f, 0.12f};
 constexpr Color kDarkRed{0.45f, 0.06f, 0.05f};
 constexpr Color kFrost{0.45f, 0.9f, 1.0f};
 constexpr Color kEmerald{0.15f, 0.85f, 0.45f};
-
-// Skins start switched off; the head or node switches on the one in use.
-GameObject& Skin(Scene& scene, GameObject& owner, const char* name) {
-  GameObject& skin = scene.CreateObject(name, &owner.transform());
-  skin.SetActive(false);
-  return skin;
-}
 
 Quat Yaw(float deg) {
   return YawRotation(deg);
@@ -103,6 +99,43 @@ void EmeraldBead(GameObject& s) {
   AddPart(s, Primitive::Box, kDarkSteel, {0.03f, 0.03f, 0.2f});
 }
 
+using BuildLook = void (*)(GameObject&);
+
+template <size_t N>
+std::array<Template, N> Looks(const std::pair<const char*, BuildLook> (&looks)[N]) {
+  std::array<Template, N> out;
+  for (size_t i = 0; i < N; ++i) {
+    const auto [name, build] = looks[i];
+    out[i] = {name, [name, build](Scene& scene) -> GameObject& {
+                GameObject& o = scene.CreateObject(name);
+                build(o);
+                return o;
+              }};
+  }
+  return out;
+}
+
+// The skins a node or head can show, each made only when it is worn.
+std::span<const Template> ChainLooks() {
+  static const std::array<Template, kChainSkinCount> looks = Looks<kChainSkinCount>({
+      {"ChainSteel", SteelLink},
+      {"ChainGold", GoldLink},
+      {"ChainRedGlow", RedBead},
+      {"ChainEmerald", EmeraldBead},
+  });
+  return looks;
+}
+
+std::span<const Template> HookLooks() {
+  static const std::array<Template, kHookSkinCount> looks = Looks<kHookSkinCount>({
+      {"HookClassic", ClassicHook},
+      {"HookTrident", GoldenTrident},
+      {"HookSpikedBall", SpikedBall},
+      {"HookFrostClaw", FrostClaw},
+  });
+  return looks;
+}
+
 GameObject& BuildNode(Scene& scene) {
   GameObject& o = scene.CreateObject("HookNode");
   o.tag = std::string(Tags::hookNode);
@@ -113,18 +146,8 @@ GameObject& BuildNode(Scene& scene) {
   auto& collider = o.AddComponent<SphereCollider>();
   collider.radius = 0.09f;
   auto& node = o.AddComponent<HookNode>();
-  using Build = void (*)(GameObject&);
-  const std::pair<const char*, Build> skins[kChainSkinCount] = {
-      {"ChainSteel", SteelLink},
-      {"ChainGold", GoldLink},
-      {"ChainRedGlow", RedBead},
-      {"ChainEmerald", EmeraldBead},
-  };
-  for (const auto& [name, build] : skins) {
-    GameObject& skin = Skin(scene, o, name);
-    build(skin);
-    node.Chein.emplace_back(&skin);
-  }
+  node.Chein.resize(kChainSkinCount);
+  node.CheinLooks = ChainLooks();
   return o;
 }
 
@@ -143,18 +166,8 @@ GameObject& BuildHead(Scene& scene) {
   // and quick enough that it keeps up with a chain coming home.
   head.targetBondDistance = 0.75f;
   head.targetBondDamping = 30;
-  using Build = void (*)(GameObject&);
-  const std::pair<const char*, Build> skins[kHookSkinCount] = {
-      {"HookClassic", ClassicHook},
-      {"HookTrident", GoldenTrident},
-      {"HookSpikedBall", SpikedBall},
-      {"HookFrostClaw", FrostClaw},
-  };
-  for (const auto& [name, build] : skins) {
-    GameObject& skin = Skin(scene, o, name);
-    build(skin);
-    head.SkinHook.emplace_back(&skin);
-  }
+  head.SkinHook.resize(kHookSkinCount);
+  head.SkinHookLooks = HookLooks();
   return o;
 }
 

@@ -321,6 +321,7 @@ TEST(HookHeadTest, ABotDyingWhileItsOwnHookHaulsItIsNobodysKill) {
   EXPECT_FALSE(static_cast<AiController*>(t.thrower)->YouInHook);
 }
 
+// Only the worn skin is made: the others never exist, on the head or on any link.
 TEST(HookHeadTest, StoredSkinsShowOnThePlayersThrowAndOutOfRangeFallsBackToSkinZero) {
   struct Case {
     Kind thrower;
@@ -340,16 +341,19 @@ TEST(HookHeadTest, StoredSkinsShowOnThePlayersThrowAndOutOfRangeFallsBackToSkinZ
     f->ShootHooks->Hooook();
     HookLeader* leader = LeaderOf(f->ShootHooks.get());
     Steps(engine, 3);
-    auto shown = [](const std::vector<Ref<GameObject>>& skins) {
+    auto made = [](const std::vector<Ref<GameObject>>& skins) {
       std::string on;
       for (size_t i = 0; i < skins.size(); ++i)
-        if (skins[i]->activeSelf()) on += std::to_string(i);
+        if (skins[i]) on += std::to_string(i) + (skins[i]->activeSelf() ? "" : " off");
       return on;
     };
     const std::string want = std::to_string(c.shown);
-    EXPECT_EQ(shown(HeadOf(leader)->SkinHook), want);
+    EXPECT_EQ(made(HeadOf(leader)->SkinHook), want);
     ASSERT_FALSE(leader->nodes.empty());
-    for (const auto& n : leader->nodes) EXPECT_EQ(shown(n->GetComponent<HookNode>()->Chein), want);
+    for (const auto& n : leader->nodes) {
+      EXPECT_EQ(made(n->GetComponent<HookNode>()->Chein), want);
+      EXPECT_EQ(n->transform().childCount(), 1);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/assets.h"
 #include "engine/atomic_file.h"
 #include "engine/engine.h"
+#include "game/hook/hook.h"
 #include "game/shop/list_model_button.h"
 #include "game/shop/skin_catalogue.h"
 #include "scenes/hook_templates.h"
@@ -114,10 +115,11 @@ TEST(SkinCatalogues, ShippedCataloguesMatchTheSkinsTheMatchDraws) {
   engine.RegisterScene(0, [](Scene&) {});
   engine.LoadScene(0);
   GameObject& head = engine.Instantiate(HookHeadTemplate(), nullptr);
+  const Hook* hook = head.GetComponent<Hook>();
+  ASSERT_NE(hook, nullptr);
   for (const auto& e : *hooks) {
     bool found = false;
-    for (Transform* child : head.transform().children())
-      found |= child->gameObject().name == e.GetModel();
+    for (const Template& look : hook->SkinHookLooks) found |= look.name == e.GetModel();
     EXPECT_TRUE(found) << e.GetName() << "'s model " << e.GetModel() << " is not on the hook head";
   }
 }

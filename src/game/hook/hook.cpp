@@ -56,9 +56,8 @@ void Hook::setOwnerTrans(Transform* owner) {
   int skin = 0;
   if (owner && owner->gameObject().GetComponent<PlayerController>())
     skin = engine().prefs().GetInt(pref::kNumberHook, 0);
-  skin = SkinIndex(skin, static_cast<int>(SkinHook.size()));
-  if (skin < static_cast<int>(SkinHook.size()))
-    if (GameObject* look = SkinHook[static_cast<size_t>(skin)].get()) look->SetActive(true);
+  ShowLook(gameObject(), SkinHook, SkinHookLooks,
+           SkinIndex(skin, static_cast<int>(SkinHook.size())));
 }
 
 void Hook::OnTriggerEnter(Collider& other) {

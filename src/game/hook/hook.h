@@ -6,9 +6,11 @@
 // there. When the chain leader destroys the head, the release restores what
 // it held and credits the thrower with a kill if the caught fighter has died.
 // Relies on every "Enemy" carrying an AiController.
+#include <span>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/handle.h"
 #include "game/hook/hook_event_listener.h"
 
@@ -41,6 +43,8 @@ class Hook : public Component {
   Ref<Transform> ownerTrans;
   Ref<GameObject> HookShotObject;
   std::vector<Ref<GameObject>> SkinHook;
+  // What an empty slot of SkinHook is made from when it is shown.
+  std::span<const Template> SkinHookLooks;
 
  private:
   void CatchBot(Collider& other);

@@ -16,9 +16,7 @@ void HookNode::OnCreate() {
 }
 
 void HookNode::SkinChein(int skin) {
-  skin = SkinIndex(skin, static_cast<int>(Chein.size()));
-  if (skin < static_cast<int>(Chein.size()))
-    if (GameObject* look = Chein[static_cast<size_t>(skin)].get()) look->SetActive(true);
+  ShowLook(gameObject(), Chein, CheinLooks, SkinIndex(skin, static_cast<int>(Chein.size())));
 }
 
 void HookNode::RemoveMe() {

@@ -4,9 +4,11 @@
 // puts it back where it was made, so the chain leader lays the following
 // links along the bounce; a nearly square-on meeting asks for the chain to be
 // taken back. A node faces back along the chain, towards the thrower.
+#include <span>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/handle.h"
 #include "game/hook/hook_event_listener.h"
 
@@ -26,6 +28,8 @@ class HookNode : public Component {
   Ref<Transform> mTransform;
   HookEventListener hookEventListener;
   std::vector<Ref<GameObject>> Chein;
+  // What an empty slot of Chein is made from when it is shown.
+  std::span<const Template> CheinLooks;
   bool wasCollided = false;
   Vec3 savePosition;
 };

@@ -1,5 +1,6 @@
 #include "game/hook/hook_util.h"
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
@@ -24,6 +25,15 @@ void FollowStep(const Transform& prev, Transform& node, float distance, float ra
 
 int SkinIndex(int stored, int count) {
   return stored >= 0 && stored < count ? stored : 0;
+}
+
+void ShowLook(GameObject& owner, std::vector<Ref<GameObject>>& skins,
+              std::span<const Template> looks, int index) {
+  if (index < 0 || index >= static_cast<int>(skins.size())) return;
+  Ref<GameObject>& slot = skins[static_cast<size_t>(index)];
+  if (!slot && index < static_cast<int>(looks.size()) && looks[static_cast<size_t>(index)])
+    slot = &owner.engine().Instantiate(looks[static_cast<size_t>(index)], &owner.transform());
+  if (GameObject* look = slot.get()) look->SetActive(true);
 }
 
 Collider* BodyCollider(const GameObject& obj) {

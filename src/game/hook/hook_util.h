@@ -1,5 +1,10 @@
 #pragma once
 // Small pieces the chain leader and the hook head share.
+#include <span>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace hl {
@@ -22,6 +27,14 @@ Collider* BodyCollider(const GameObject& obj);
 // A stored skin number as an index into `count` skins: out-of-range numbers
 // (a stale or hand-edited preference) fall back to skin 0.
 int SkinIndex(int stored, int count);
+
+// Switches on look `index` of a skin array. A slot the template left empty is
+// made first, under `owner`, from the look of that index in `looks`: a throw
+// shows one skin, chosen before its links are laid, so the others are never
+// made at all (a chain of 70 links would otherwise carry three hidden looks
+// per link through every move).
+void ShowLook(GameObject& owner, std::vector<Ref<GameObject>>& skins,
+              std::span<const Template> looks, int index);
 
 // Switches collisions between the two objects' body colliders off or back on;
 // does nothing when either has no collider.
