@@ -13,6 +13,7 @@
 //   OnDestroy     when the deferred destruction at the end of the frame frees it.
 // Timed routines of a component stop when it is destroyed or its object is
 // deactivated (not when the component alone is disabled).
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -94,6 +95,7 @@ class Component : public Handled {
   bool destroyed_ = false;
   bool released_ = false;  // release hooks have run
   unsigned hooks_ = 0;     // Hooks(), read once when the scene takes it
+  uint64_t order_ = 0;     // place in the scene's creation order
 };
 
 }  // namespace hl

@@ -55,6 +55,7 @@ GameObject* Scene::FindIncludingInactive(std::string_view name) const {
 
 void Scene::Register(Component* c) {
   components_.push_back(c);
+  c->order_ = nextOrder_++;
   c->hooks_ = c->Hooks();
   if (c->hooks_ & kHookPhysicsStep) physicsStep_.push_back(c);
   if (c->hooks_ & kHookFrame) frame_.push_back(c);
@@ -107,6 +108,7 @@ void Scene::MarkDestroyed(GameObject& obj) {
   if (obj.destroyed_) return;
   obj.destroyed_ = true;
   anyDestroyed_ = true;
+  markedObjects_.push_back(&obj);
   for (auto& c : obj.components_) engine_->routines.StopAll(c.get());
   for (Transform* child : obj.transform().children()) MarkDestroyed(child->gameObject());
 }
@@ -121,13 +123,19 @@ void Scene::MarkDestroyed(Component& c) {
 
 bool Scene::FlushDestroyed() {
   if (!anyDestroyed_) return false;
-  // Release hooks may destroy more; repeat until nothing new is marked.
+  // Only what was marked is visited; its release hooks run in creation order,
+  // as a walk over every component would run them. Release hooks may destroy
+  // more: repeat until nothing new is marked.
+  auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
   for (int pass = 0; anyDestroyed_ && pass < 16; ++pass) {
     anyDestroyed_ = false;
-    std::vector<Component*> dying;
-    for (Component* c : components_)
-      if (c->destroyed()) dying.push_back(c);
-    for (Component* c : dying) {
+    dying_.clear();
+    for (GameObject* o : markedObjects_)
+      for (auto& c : o->components_) dying_.push_back(c.get());
+    dying_.insert(dying_.end(), destroyQueue_.begin(), destroyQueue_.end());
+    std::sort(dying_.begin(), dying_.end(), byOrder);
+    dying_.erase(std::unique(dying_.begin(), dying_.end()), dying_.end());
+    for (Component* c : dying_) {
       if (c->released_) continue;
       c->released_ = true;
       if (!c->created_) continue;
@@ -138,13 +146,16 @@ bool Scene::FlushDestroyed() {
     }
     if (anyDestroyed_) continue;  // newly marked ones run their hooks first
 
-    auto gone = [](Component* c) { return c->destroyed(); };
+    // Every marked component has been released by now, and only those.
+    unsigned hooks = 0;
+    for (Component* c : dying_) hooks |= c->hooks_;
+    auto gone = [](const Component* c) { return c->released_; };
     auto purge = [&](std::vector<Component*>& q) {
       q.erase(std::remove_if(q.begin(), q.end(), gone), q.end());
     };
     purge(components_);
-    purge(physicsStep_);
-    purge(frame_);
+    if (hooks & kHookPhysicsStep) purge(physicsStep_);
+    if (hooks & kHookFrame) purge(frame_);
     cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), gone), cameras_.end());
     purge(createQueue_);
     purge(startQueue_);
@@ -159,14 +170,15 @@ bool Scene::FlushDestroyed() {
     }
     destroyQueue_.clear();
     // Detach dying objects from living parents, then free them.
-    for (auto& o : objects_)
-      if (o->destroyed_) {
-        Transform* p = o->transform().parent();
-        if (p && !p->gameObject().destroyed_) {
-          auto& sib = p->children_;
-          sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
-        }
+    for (GameObject* o : markedObjects_) {
+      Transform* p = o->transform().parent();
+      if (p && !p->gameObject().destroyed_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
       }
+    }
+    markedObjects_.clear();
+    dying_.clear();
     objects_.erase(
         std::remove_if(objects_.begin(), objects_.end(),
                        [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),

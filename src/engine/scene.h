@@ -115,7 +115,10 @@ class Scene {
   std::vector<Camera*> cameras_;
   std::vector<Component*> createQueue_;
   std::vector<Component*> startQueue_;
-  std::vector<Component*> destroyQueue_;
+  std::vector<Component*> destroyQueue_;    // single components marked on living objects
+  std::vector<GameObject*> markedObjects_;  // every object marked, children included
+  std::vector<Component*> dying_;           // FlushDestroyed's buffer
+  uint64_t nextOrder_ = 0;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   int building_ = 0;
   bool anyDestroyed_ = false;
