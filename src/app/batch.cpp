@@ -148,6 +148,9 @@ MatchRow RowOf(Engine& engine, uint64_t seed) {
     row.verdict = "draw";
   if (PlayerController* p = scene.FindObjectOfType<PlayerController>(true))
     row.kills.emplace_back(p->gameObject().name, p->KillCount);
+  else if (GameObject* place = gc->BotInPlayersPlace.get())
+    if (Fighter* f = place->GetComponent<Fighter>())
+      row.kills.emplace_back(place->name, f->KillCount);
   for (bool red : {true, false}) {
     const auto& roster = red ? gc->RedTeamActive : gc->BlueTeamActive;
     const int count = gc->ClampedTeamCount(red);

@@ -57,6 +57,7 @@ struct Parsed {
   std::string windowFlag;  // the first window-only flag seen
   bool gaveDumpEvery = false;
   std::string notInBatch;  // the first flag seen that a batch sets itself
+  bool autopilot = false, botPlayer = false;
 };
 
 // Seconds of game time, checked as the double they are compared as.
@@ -155,6 +156,14 @@ constexpr FlagSpec kFlags[] = {
     {"--autopilot", "", false, "", "the player fights on its own, through its own controls",
      [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
        p.o.settings.emplace_back("autopilot", "1");
+       p.autopilot = true;
+       return {};
+     }},
+    {"--bot-player", "", false, "",
+     "a red bot fights in the player's place, so every fighter of the match is a bot",
+     [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
+       p.o.settings.emplace_back("botPlayer", "1");
+       p.botPlayer = true;
        return {};
      }},
     {"--batch", "100", false, "N",
@@ -261,6 +270,8 @@ std::optional<Error> CheckTogether(const Parsed& p) {
       return Error{"--batch plays the match (scene 1); drop --scene"};
     if (!p.windowFlag.empty()) return Error{p.windowFlag + " is for the window; drop it"};
   }
+  if (p.autopilot && p.botPlayer)
+    return Error{"--autopilot drives the player and --bot-player replaces it; give one of them"};
   if (o.seconds >= 0 && o.untilFinished)
     return Error{"--seconds and --until-finished both say when to stop; give one of them"};
   if (o.headless && o.seconds < 0 && !o.untilFinished)

@@ -144,18 +144,30 @@ bool SpawnOf(Engine& engine, const Arena& arena, FighterSpec& spec) {
   return true;
 }
 
-// The player at its spawn point, followed by the camera the settings name,
-// and every authored bot, switched off until the controller picks them.
-PlayerController* AddFighters(Scene& scene, const Arena& arena, GameController& gc,
-                              GameObject& camera) {
+constexpr float kBotSpeed = 3.2f;
+
+// The player at its spawn point (or, with the "botPlayer" setting, a red bot
+// in its place), followed by the camera the settings name, and every
+// authored bot, switched off until the controller picks them.
+Fighter* AddFighters(Scene& scene, const Arena& arena, GameController& gc, GameObject& camera) {
   Engine& engine = scene.engine();
   FighterSpec playerSpec;
   playerSpec.name = "Player";
   playerSpec.player = true;
   if (!SpawnOf(engine, arena, playerSpec)) return nullptr;
-  PlayerController& player = BuildPlayer(scene, playerSpec);
+  Fighter* player = nullptr;
+  if (engine.settings.GetBool("botPlayer")) {
+    playerSpec.player = false;
+    playerSpec.red = true;
+    playerSpec.speed = kBotSpeed;
+    AiController& bot = BuildBot(scene, playerSpec);
+    gc.BotInPlayersPlace = &bot.gameObject();
+    player = &bot;
+  } else {
+    player = &BuildPlayer(scene, playerSpec);
+  }
   // The settings choose the follow camera, never a stored preference.
-  AddFollowCamera(camera, player.transform(),
+  AddFollowCamera(camera, player->transform(),
                   engine.settings.Get(kCameraSetting, kCameraMovementName));
   for (bool red : {true, false}) {
     std::span<const BotName> names =
@@ -165,14 +177,14 @@ PlayerController* AddFighters(Scene& scene, const Arena& arena, GameController& 
       spec.name = n.object;
       spec.displayName = n.display;
       spec.red = red;
-      spec.speed = 3.2f;
+      spec.speed = kBotSpeed;
       if (!SpawnOf(engine, arena, spec)) return nullptr;
       AiController& bot = BuildBot(scene, spec);
       bot.gameObject().SetActive(false);
       (red ? gc.RedTeamActive : gc.BlueTeamActive).emplace_back(&bot.gameObject());
     }
   }
-  return &player;
+  return player;
 }
 
 // What the controller copies and shows that is not a widget.
@@ -224,8 +236,9 @@ void BuildMatchScene(Scene& scene) {
   gco.tag = std::string(Tags::gameController);
   GameController& gc = gco.AddComponent<GameController>();
   AddMusic(scene, gc);
-  PlayerController* player = AddFighters(scene, *arena, gc, camera);
-  if (!player) return;
+  Fighter* fighter = AddFighters(scene, *arena, gc, camera);
+  if (!fighter) return;
+  auto* player = dynamic_cast<PlayerController*>(fighter);
 
   GameObject* hud = ui::LoadPanelOrFail(scene, "ui/hud.json", nullptr);
   GameObject* results = ui::LoadPanelOrFail(scene, "ui/results.json", nullptr);
@@ -237,15 +250,19 @@ void BuildMatchScene(Scene& scene) {
   b.BindFields(gc);
   // The reward panel has a "GoldText" of its own: the player's is the HUD's.
   Binder hb(scene, "assets/ui/hud.json", hud);
-  hb.BindFields(*player);
+  if (player) hb.BindFields(*player);
   // Hits and kills seen and felt: drawn-only, on its own object.
   HitFeedback& feedback = scene.CreateObject("HitFeedback").AddComponent<HitFeedback>();
   hb.BindFields(feedback);
   feedback.ShakenCamera = camera.GetComponent<hl::Camera>();
   hb.Finish(engine);
-  // Letting go of the aim stick throws along the aim.
-  player->BindAimStickRelease();
-  if (engine.settings.GetBool("autopilot")) player->gameObject().AddComponent<Autopilot>();
+  if (player) {
+    // Letting go of the aim stick throws along the aim.
+    player->BindAimStickRelease();
+    if (engine.settings.GetBool("autopilot")) player->gameObject().AddComponent<Autopilot>();
+    player->SkillBadge = hb.Object("SkillBadge");
+    player->SkillBadgeText = hb.Get<Text>("SkillBadgeText");
+  }
   if (GameObject* reward = b.Object("RewardPanel")) {
     SetGoldController& gold = reward->AddComponent<SetGoldController>();
     Binder rb(scene, "assets/ui/results.json (RewardPanel)", reward);
@@ -253,18 +270,21 @@ void BuildMatchScene(Scene& scene) {
     gold.GainText = rb.Get<Text>("RewardGain");
     rb.Finish(engine);
   }
-  // The first match's hints, on an object of their own that stays active.
+  // The first match's hints, on an object of their own that stays active;
+  // a match of bots only has nobody to teach.
   if (GameObject* hints = ui::LoadPanelOrFail(scene, "ui/first_run.json", nullptr)) {
-    auto& first = scene.CreateObject("FirstRunHints").AddComponent<FirstRunHints>();
-    Binder fb(scene, "assets/ui/first_run.json", hints);
-    first.Overlay = hints;
-    first.MoveHint = fb.Get<Text>("MoveHint");
-    first.AimHint = fb.Get<Text>("AimHint");
-    first.ThrowHint = fb.Get<Text>("ThrowHint");
-    fb.Finish(engine);
+    if (!player) {
+      hints->SetActive(false);
+    } else {
+      auto& first = scene.CreateObject("FirstRunHints").AddComponent<FirstRunHints>();
+      Binder fb(scene, "assets/ui/first_run.json", hints);
+      first.Overlay = hints;
+      first.MoveHint = fb.Get<Text>("MoveHint");
+      first.AimHint = fb.Get<Text>("AimHint");
+      first.ThrowHint = fb.Get<Text>("ThrowHint");
+      fb.Finish(engine);
+    }
   }
-  player->SkillBadge = hb.Object("SkillBadge");
-  player->SkillBadgeText = hb.Get<Text>("SkillBadgeText");
   // The pause panel's keeper stays active while the panel itself hides.
   PauseMenu& pauseMenu = scene.CreateObject("PauseMenu").AddComponent<PauseMenu>();
   b.BindFields(pauseMenu);

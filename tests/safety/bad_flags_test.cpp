@@ -76,6 +76,9 @@ TEST_F(BadFlags, AreRefusedWithOneLineAndNothingWritten) {
        "--data-dir is not for a batch"},
       {"a batch with a dump", {"--batch", "2", "--dump", "x.jsonl"}, "--dump is not for a batch"},
       {"a batch of the menu", {"--batch", "2", "--scene", "2"}, "drop --scene"},
+      {"the autopilot and a bot in the player's place",
+       {"--headless", "--seconds", "1", "--autopilot", "--bot-player"},
+       "give one of them"},
       // Nothing from the command line reaches the terminal raw.
       {"a flag with an escape sequence", {"--bogus\x1b[31m"}, "unknown flag '--bogus\\x1b[31m'"},
       {"a preference key with a line break",

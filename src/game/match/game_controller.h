@@ -112,6 +112,9 @@ class GameController : public Singleton<GameController> {
   // three (the last cue repeats when there are fewer), GoCue with the last.
   std::vector<std::shared_ptr<const AudioClip>> CountdownCues;
   std::shared_ptr<const AudioClip> GoCue;
+  // A red bot that fights in the player's place (a match of bots only, for
+  // tuning); empty in a match the player plays. Its row heads the red results.
+  Ref<GameObject> BotInPlayersPlace;
 
   // Every field once, for the dump and for binding by name; a visitor needs
   // the full types of the referenced components (their headers).

@@ -42,6 +42,8 @@ void FillResults(GameController& gc) {
     if (StatsFinal* row = AddRow(gc, gc.GridRed, *player)) row->MarkAsPlayer();
     if (SetGoldController* reward = SetGoldController::Instance())
       reward->SetInfo(static_cast<float>(player->KillCount));
+  } else if (GameObject* place = gc.BotInPlayersPlace.get()) {
+    if (const AiController* bot = place->GetComponent<AiController>()) AddRow(gc, gc.GridRed, *bot);
   }
   AddBotRows(gc, gc.GridRed, gc.RedTeamActive, red);
   AddBotRows(gc, gc.GridBlue, gc.BlueTeamActive, blue);
