@@ -96,6 +96,19 @@ int PlayOne(AppOptions options, uint64_t seed, const fs::path& scratch, int out)
   return code;
 }
 
+// Loads the match once in this process, so that what a scene load makes once
+// per process (the arena's baked nav tile) is there in every match's process
+// forked after it. A set-up that cannot open is left to the matches to report.
+void LoadMatchOnce(const AppOptions& batch, const fs::path& scratch) {
+  AppOptions options = batch;
+  options.batch = 0;
+  options.dataDir = scratch.string();
+  Result<std::unique_ptr<Session>> opened = Session::Open(options);
+  if (!opened) return;
+  Engine engine(batch.seed);
+  (*opened)->Start(engine);
+}
+
 struct Running {
   uint64_t seed;
   int fd;
@@ -219,6 +232,9 @@ int RunBatch(const AppOptions& options) {
     return 1;
   }
   root = pattern;
+  std::error_code ignored;
+  LoadMatchOnce(options, root / "first-load");
+  fs::remove_all(root / "first-load", ignored);
   const bool progress = isatty(STDERR_FILENO);
   const uint64_t count = static_cast<uint64_t>(options.batch);
   const int jobs = std::max(1, options.jobs);

@@ -227,5 +227,45 @@ TEST(NavMeshBake, SceneWithoutFloorHasNoMeshAndAgentsStay) {
   EXPECT_EQ(agent.transform().position(), Vec3(1, 1, 1));
 }
 
+// A process keeps each baked tile by what the bake read: the same arena
+// loaded again answers as its first bake did, and one whose pole stands
+// elsewhere is baked anew rather than served the kept tile.
+TEST(NavMeshBake, AKeptTileServesOnlyTheArenaItWasBakedFrom) {
+  struct Answers {
+    std::vector<Vec3> samples;
+    std::vector<Vec3> path;
+    bool atPole = false, atOldPole = false;
+  };
+  auto load = [](Vec3 pole) {
+    Engine engine(1);
+    engine.RegisterScene(0, [pole](Scene& s) {
+      BuildArena(s);
+      s.FindIncludingInactive("Pole")->transform().SetPosition(pole);
+    });
+    engine.LoadScene(0);
+    NavMesh& mesh = engine.scene().System<NavMesh>();
+    Answers a;
+    for (float x = -11; x <= 11; x += 1.7f)
+      for (float z = -9; z <= 9; z += 1.3f) {
+        Vec3 on;
+        a.samples.push_back(mesh.SamplePosition({x, 0.3f, z}, on, 0.6f) ? on : Vec3(99, 99, 99));
+      }
+    EXPECT_TRUE(mesh.FindPath({8, 0, -6}, {2, 0, 6}, a.path, 0.6f));
+    Vec3 on;
+    a.atPole = mesh.SamplePosition({pole.x, 0, pole.z}, on, 0.2f);
+    a.atOldPole = mesh.SamplePosition({kPole.x, 0, kPole.z}, on, 0.2f);
+    return a;
+  };
+  const Answers first = load(kPole);
+  const Answers again = load(kPole);
+  EXPECT_EQ(again.samples, first.samples);
+  EXPECT_EQ(again.path, first.path);
+  EXPECT_FALSE(first.atPole);
+  const Answers moved = load({7, 1, 4});
+  EXPECT_FALSE(moved.atPole);
+  EXPECT_TRUE(moved.atOldPole);
+  EXPECT_NE(moved.samples, first.samples);
+}
+
 }  // namespace
 }  // namespace hl

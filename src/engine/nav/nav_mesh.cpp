@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
 
+#include "engine/nav/baked_tiles.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -149,6 +153,21 @@ struct NavMesh::Impl {
   int polygons = 0;
   float agentHeight = 2;
 
+  // Takes the tile (Detour's data, which the mesh then frees).
+  bool Adopt(unsigned char* data, int size, int polygonCount) {
+    Owned<dtNavMesh, dtFreeNavMesh> navMesh(dtAllocNavMesh());
+    if (!navMesh || dtStatusFailed(navMesh->init(data, size, DT_TILE_FREE_DATA))) {
+      dtFree(data);  // only a tile that was added owns its data
+      return false;
+    }
+    Owned<dtNavMeshQuery, dtFreeNavMeshQuery> navQuery(dtAllocNavMeshQuery());
+    if (!navQuery || dtStatusFailed(navQuery->init(navMesh.get(), 2048))) return false;
+    mesh = std::move(navMesh);
+    query = std::move(navQuery);
+    polygons = polygonCount;
+    return true;
+  }
+
   dtPolyRef Nearest(Vec3 p, float reach, float* onMesh) const {
     if (!query || !p.IsFinite() || !(reach >= 0)) return 0;
     float center[3] = {p.x, p.y, p.z};
@@ -216,6 +235,28 @@ bool NavMesh::Bake() {
       obstacles.push_back(s);
   }
   if (floor.tris.empty()) return false;
+
+  // Everything below reads only these.
+  std::string key;
+  const float knobs[] = {cs, ch, radius, height, cfgIn.maxClimb, cfgIn.maxSlope};
+  baked_tiles::Append(key, knobs, std::size(knobs));
+  const size_t counts[] = {floor.verts.size(), floor.tris.size(), obstacles.size()};
+  baked_tiles::Append(key, counts, std::size(counts));
+  baked_tiles::Append(key, floor.verts.data(), floor.verts.size());
+  baked_tiles::Append(key, floor.tris.data(), floor.tris.size());
+  for (const Solid& s : obstacles) {
+    const float f[] = {
+        s.box ? 1.0f : 0.0f, s.center.x,   s.center.y, s.center.z, s.rotation.x, s.rotation.y,
+        s.rotation.z,        s.rotation.w, s.half.x,   s.half.y,   s.half.z};
+    baked_tiles::Append(key, f, std::size(f));
+  }
+  if (std::optional<BakedTile> kept = baked_tiles::Find(key)) {
+    const int size = static_cast<int>(kept->data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(kept->data.size(), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, kept->data.data(), kept->data.size());
+    return m.Adopt(data, size, kept->polygons);
+  }
 
   rcConfig cfg{};
   cfg.cs = cs;
@@ -327,17 +368,8 @@ bool NavMesh::Bake() {
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) return false;
-  Owned<dtNavMesh, dtFreeNavMesh> mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // only a tile that was added owns its data
-    return false;
-  }
-  Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query(dtAllocNavMeshQuery());
-  if (!query || dtStatusFailed(query->init(mesh.get(), 2048))) return false;
-  m.mesh = std::move(mesh);
-  m.query = std::move(query);
-  m.polygons = poly->npolys;
-  return true;
+  baked_tiles::Keep(std::move(key), {std::vector<unsigned char>(data, data + size), poly->npolys});
+  return m.Adopt(data, size, poly->npolys);
 }
 
 bool NavMesh::SamplePosition(Vec3 p, Vec3& onMesh, float maxDistance) const {
