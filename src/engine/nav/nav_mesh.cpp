@@ -22,6 +22,8 @@ namespace {
 constexpr int kMaxPolys = 512;
 constexpr int kRoundSides = 16;
 constexpr unsigned short kWalkFlag = 1;
+// Half the side of the box a nearest search tries first (see OverPolygon).
+constexpr float kTightReach = 0.01f;
 
 struct Geometry {
   std::vector<float> verts;
@@ -152,6 +154,7 @@ struct NavMesh::Impl {
   bool tried = false;
   int polygons = 0;
   float agentHeight = 2;
+  float climb = 0;  // the tile's walkable climb, as Detour's nearest search reads it
 
   // Takes the tile (Detour's data, which the mesh then frees).
   bool Adopt(unsigned char* data, int size, int polygonCount) {
@@ -162,19 +165,41 @@ struct NavMesh::Impl {
     }
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> navQuery(dtAllocNavMeshQuery());
     if (!navQuery || dtStatusFailed(navQuery->init(navMesh.get(), 2048))) return false;
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*navMesh).getTile(0);
+    climb = tile && tile->header ? tile->header->walkableClimb : 0;
     mesh = std::move(navMesh);
     query = std::move(navQuery);
     polygons = polygonCount;
     return true;
   }
 
+  // Detour's nearest search ranks a polygon the point stands over, within
+  // climbing height, at distance 0, and keeps the first polygon it meets at
+  // the least distance. Every polygon that can be at distance 0 contains the
+  // point (or has it on its edge), so a box around the point alone holds all
+  // of them, met in the same order as in the wider box: when that small
+  // search finds one at 0, the wide search would have found the same. Most
+  // searches are of such points, and the wide box costs a polygon test for
+  // every polygon in it.
+  dtPolyRef OverPolygon(const float* center, float* nearest) const {
+    const float tight[3] = {kTightReach, agentHeight, kTightReach};
+    dtPolyRef ref = 0;
+    bool over = false;
+    if (dtStatusFailed(query->findNearestPoly(center, tight, &filter, &ref, nearest, &over)) ||
+        !ref || !over)
+      return 0;
+    const float d = std::fabs(center[1] - nearest[1]) - climb;
+    return d > 0 ? 0 : ref;
+  }
+
   dtPolyRef Nearest(Vec3 p, float reach, float* onMesh) const {
     if (!query || !p.IsFinite() || !(reach >= 0)) return 0;
     float center[3] = {p.x, p.y, p.z};
     float extents[3] = {reach, agentHeight, reach};
-    dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(center, extents, &filter, &ref, nearest)) || !ref)
+    dtPolyRef ref = reach > kTightReach ? OverPolygon(center, nearest) : 0;
+    if (!ref &&
+        (dtStatusFailed(query->findNearestPoly(center, extents, &filter, &ref, nearest)) || !ref))
       return 0;
     // The search box is square; keep to the circle of the asked distance.
     float dx = nearest[0] - p.x, dz = nearest[2] - p.z;
