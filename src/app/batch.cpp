@@ -77,6 +77,7 @@ int PlayOne(AppOptions options, uint64_t seed, const fs::path& scratch, int out)
   options.untilFinished = true;
   options.seed = seed;
   options.dataDir = scratch.string();
+  options.scratchDataDir = true;
   Result<std::unique_ptr<Session>> opened = Session::Open(options);
   if (!opened) {
     LogWarning("seed " + std::to_string(seed) + ": " + opened.error());
@@ -103,6 +104,7 @@ void LoadMatchOnce(const AppOptions& batch, const fs::path& scratch) {
   AppOptions options = batch;
   options.batch = 0;
   options.dataDir = scratch.string();
+  options.scratchDataDir = true;
   Result<std::unique_ptr<Session>> opened = Session::Open(options);
   if (!opened) return;
   Engine engine(batch.seed);

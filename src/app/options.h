@@ -35,6 +35,9 @@ struct AppOptions {
   // --batch N: N matches from seed `seed` on, `jobs` at a time (0: not a batch).
   int batch = 0;
   int jobs = 0;  // after parsing, at least 1
+  // Not a flag: a batch plays each match in a scratch folder removed after
+  // it, whose files need not survive a power cut.
+  bool scratchDataDir = false;
 
   // The window's, read here and handed to the client.
   bool fullscreen = false;

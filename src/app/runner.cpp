@@ -124,7 +124,8 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
   // Left by runs killed mid-write; no other copy is writing now.
   RemoveStaleTemporaries(*prepared, {kOwnershipFileName});
   Result<std::unique_ptr<SqlitePrefStore>> prefs =
-      SqlitePrefStore::Open(*prepared / SqlitePrefStore::kFileName, IsGameKey);
+      SqlitePrefStore::Open(*prepared / SqlitePrefStore::kFileName, IsGameKey,
+                            SqlitePrefStore::kMaxFileBytes, !options.scratchDataDir);
   if (!prefs) return Error{prefs.error()};
   s->prefs_ = std::move(*prefs);
   s->dataDir_ = *prepared;

@@ -222,7 +222,7 @@ class SqliteGameStore : public GameStore {
 
 Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesystem::path& file,
                                                                const KeyCheck& known,
-                                                               long long maxBytes) {
+                                                               long long maxBytes, bool lasting) {
   // A link would have the game write where it points, outside the data
   // folder (a dangling one even creates a database there).
   for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -259,6 +259,10 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
   if (rc != SQLITE_OK) return Failure(file, rc, raw);
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  // Before anything is written: a new database's first write syncs too.
+  if (!lasting)
+    if (Row r = QueryOne(raw, "PRAGMA synchronous=OFF"); r.rc != SQLITE_OK)
+      return Failure(file, r.rc, raw);
   // SQLite falls back to reading a file it may not write; found only at the
   // first write, that would cost the whole run's progress.
   if (sqlite3_db_readonly(raw, "main") == 1)
@@ -320,7 +324,8 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
   }
   // In WAL mode NORMAL survives a crash of the game; only a power cut can
   // lose the last writes, and never the file.
-  if (Row r = QueryOne(raw, "PRAGMA synchronous=NORMAL"); r.rc != SQLITE_OK)
+  if (Row r = QueryOne(raw, lasting ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
+      r.rc != SQLITE_OK)
     return Failure(file, r.rc, raw);
 #ifdef __EMSCRIPTEN__
   // A page copies the whole data folder at once, after a purchase into the

@@ -33,10 +33,12 @@ class SqlitePrefStore : public PrefStore {
   // Opens the database at `file`, creating it when missing. A damaged,
   // foreign, read-only or locked file is refused untouched.
   // The file never grows beyond `maxBytes` (a smaller bound stands in for a
-  // full disk in tests).
+  // full disk in tests). A store that is not `lasting` lives in a folder
+  // thrown away after the run (a batch's match): it never waits for the disk.
   static Result<std::unique_ptr<SqlitePrefStore>> Open(const std::filesystem::path& file,
                                                        const KeyCheck& known = {},
-                                                       long long maxBytes = kMaxFileBytes);
+                                                       long long maxBytes = kMaxFileBytes,
+                                                       bool lasting = true);
   ~SqlitePrefStore() override;
 
   const std::filesystem::path& file() const { return file_; }
