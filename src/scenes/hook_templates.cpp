@@ -105,7 +105,8 @@ template <size_t N>
 std::array<Template, N> Looks(const std::pair<const char*, BuildLook> (&looks)[N]) {
   std::array<Template, N> out;
   for (size_t i = 0; i < N; ++i) {
-    const auto [name, build] = looks[i];
+    const char* name = looks[i].first;
+    const BuildLook build = looks[i].second;
     out[i] = {name, [name, build](Scene& scene) -> GameObject& {
                 GameObject& o = scene.CreateObject(name);
                 build(o);
