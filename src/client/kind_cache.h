@@ -25,8 +25,8 @@ class KindCache {
   int Of(const Component& c) {
     const std::type_info* type = &typeid(c);
     if (type == last_) return lastKind_;
-    auto [it, added] = kinds_.try_emplace(type, -1);
-    if (added) it->second = Find(c);
+    auto it = kinds_.find(type);
+    if (it == kinds_.end()) it = kinds_.emplace(type, Find(c)).first;
     last_ = type;
     return lastKind_ = it->second;
   }

@@ -3,9 +3,10 @@
 // when that file exists, else the built-in procedural picture of that name;
 // any other name (and "") draws a plain rectangle. Needs a current GL context.
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace hl {
 
@@ -29,7 +30,14 @@ class SpriteSet {
 
  private:
   std::filesystem::path assetsDir_;
-  std::map<std::string, SpriteTexture, std::less<>> cache_;  // texture 0: plain
+  // Looked up by every drawn picture every frame: hashed, and by the
+  // name's view without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, SpriteTexture, NameHash, std::equal_to<>>
+      cache_;  // texture 0: plain
 };
 
 }  // namespace hl
