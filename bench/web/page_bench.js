@@ -1,10 +1,13 @@
-// Figures of the page in headless Chromium (software GL), several runs each:
+// Figures of the page in headless Chromium (software GL), RUNS runs (5) each:
 //   node bench/web/page_bench.js PAGE_DIR [RUNS] [SHOTS_DIR]
 // first frame after navigation (plain, and at 4x CPU slowdown over 9 Mbit/s
-// with gzip), the page's work per frame in a match at 1280x720 (each pass of
-// the browser's main loop on the page's thread), and the download with gzip.
+// with gzip), the page's work per frame in a match at 1280x720 (the main
+// thread's CPU time in its frame callbacks and other scripts, see pageWork),
+// the 120 s headless match's CPU natively (HOOKLINE_NATIVE, else
+// build/hookline-headless) and in the page, and the download with gzip.
 // Needs tests/web's node_modules (npm ci there). Screenshots of the menu, a
-// match and the results at 915x412 and 1280x720 go to SHOTS_DIR.
+// match and the results (with the match's interstitial, then without) at
+// 915x412 and 1280x720 go to SHOTS_DIR.
 'use strict';
 const fs = require('fs');
 const os = require('os');
