@@ -158,8 +158,16 @@ class ClientLoop {
     // A page's canvas is the page's to size.
     if (options.screenshotPath.empty() && kKeepsWindow)
       RestoreWindow(engine.gameStore(), *screen.window, options.sizeGiven, options.modeGiven);
+#ifdef __EMSCRIPTEN__
+    engine.onSaved = [this] { saveAsked_ = true; };
+#endif
     last_ = SDL_GetPerformanceCounter();
   }
+#ifdef __EMSCRIPTEN__
+  ~ClientLoop() {
+    engine_.onSaved = nullptr;
+  }
+#endif
 
   // One frame: events, the engine's step, the drawing. False once the run
   // is over; Finish then tells how it ended.
@@ -187,6 +195,7 @@ class ClientLoop {
   bool shot_ = false;
   int code_ = 0;
   int commits_ = 0;
+  bool saveAsked_ = false;
 };
 
 bool ClientLoop::Pass() {
@@ -240,10 +249,11 @@ bool ClientLoop::Pass() {
   engine_.Frame(dt);
   if (afterFrame_) afterFrame_(engine_);
 #ifdef __EMSCRIPTEN__
-  // A purchase is copied to the page's storage right away, however recently
-  // something else was.
-  if (int c = engine_.prefs().commits(); c != commits_) {
+  // A purchase or a reward is copied to the page's storage right away, however
+  // recently something else was.
+  if (int c = engine_.prefs().commits(); c != commits_ || saveAsked_) {
     commits_ = c;
+    saveAsked_ = false;
     SavePageNow();
   }
 #endif

@@ -150,8 +150,8 @@ class Engine {
   // The game's own values (first-run mark, window size, a purchase under
   // way), kept beside the preferences and never dumped.
   GameStore& gameStore();
-  // Called once a write the player must not lose is whole (a purchase); the
-  // browser build makes its stored files lasting there.
+  // Called once a write the player must not lose is whole (a purchase, a
+  // reward); the browser build makes its stored files lasting there.
   std::function<void()> onSaved;
   // The data folder (the owned skins' file lives there); empty until the app
   // sets it, and then nothing the game keeps in files outlives the run.

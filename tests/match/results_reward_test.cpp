@@ -180,6 +180,8 @@ TEST(Reward, PaidOnceSingleOrDoubledByAFinishedRewardedAd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RewardWorld w("always", c.stored);
+    int saved = 0;
+    w.engine.onSaved = [&] { ++saved; };
     auto& sdk = dynamic_cast<HouseAds&>(w.engine.ads());
     w.panel().SetInfo(c.kills);
     EXPECT_EQ(w.panel().GoldText->text, FloatText(c.kills * 10));
@@ -203,6 +205,7 @@ TEST(Reward, PaidOnceSingleOrDoubledByAFinishedRewardedAd) {
         RunFor(w.engine, HouseAds::kRewardSeconds);
         EXPECT_TRUE(w.panelOpen());
         EXPECT_EQ(w.engine.prefs().GetFloat("Gold", 0), c.stored.value_or(0));
+        EXPECT_EQ(saved, 0);
         ASSERT_TRUE(w.Click("SetGoldButton"));
         break;
     }
@@ -214,6 +217,7 @@ TEST(Reward, PaidOnceSingleOrDoubledByAFinishedRewardedAd) {
     w.ads().HandleUserEarnedRewardGold();
     RunFor(w.engine, HouseAds::kRewardSeconds + 1);
     EXPECT_FLOAT_EQ(w.gold(), c.want);
+    EXPECT_EQ(saved, 1) << "the save hook, once the reward is stored";
   }
 }
 
@@ -258,6 +262,8 @@ TEST(Reward, ARewardThatCannotBeSavedSaysSoOnTheResultsScreen) {
   FullDisk full;
   full.SetFloat("Gold", 5);
   w.engine.SetPrefs(&full);
+  int saved = 0;
+  w.engine.onSaved = [&] { ++saved; };
   w.panel().SetInfo(3);
   ASSERT_TRUE(w.Click("SetGoldButton"));
   EXPECT_TRUE(w.panelOpen()) << "not closed as if it were paid away";
@@ -265,6 +271,7 @@ TEST(Reward, ARewardThatCannotBeSavedSaysSoOnTheResultsScreen) {
   EXPECT_FLOAT_EQ(full.GetFloat("Gold", 0), 35) << "kept for the retry";
   w.panel().SetCurrenGold();
   EXPECT_FLOAT_EQ(full.GetFloat("Gold", 0), 35) << "still paid once";
+  EXPECT_EQ(saved, 0) << "nothing stored to keep";
   w.engine.SetPrefs(nullptr);
 }
 

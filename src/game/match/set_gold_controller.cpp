@@ -57,6 +57,8 @@ void SetGoldController::Pay(float amount) {
     if (Text* t = GoldText.get()) t->text = prefs.diskFull() ? kNotSavedFull : kNotSaved;
     return;
   }
+  // Stored for good: a page copies it to its storage at once.
+  if (engine().onSaved) engine().onSaved();
   Text* gain = GainText.get();
   if (!gain) {
     gameObject().SetActive(false);
