@@ -219,13 +219,23 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
     // Without the stored copy nothing is written: a copy of a fresh folder
     // would put the player's saves out of reach.
+    function off(why) {
+      warn('Saves are off in this tab: the stored data could not be read (' + why + ')');
+    }
     function refuse(why) {
-      warn('saves are off in this tab: the stored data could not be read (' + why + ')');
+      off(why);
       done();
     }
     function choose(stored) {
-      if (stored !== undefined && !wellFormed(stored))
-        return refuse('its stored copy is malformed');
+      try {
+        take(stored);
+      } catch (e) {
+        off(e);
+      }
+      done();
+    }
+    function take(stored) {
+      if (stored !== undefined && !wellFormed(stored)) throw 'its stored copy is malformed';
       var journal = readJournal();
       var from = stored || null;
       if (journal && (!from || journal.generation > from.generation)) from = journal;
@@ -239,7 +249,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         catchUp = true;
       }
       loaded = true;
-      done();
     }
   }
 

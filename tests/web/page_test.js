@@ -204,7 +204,7 @@ async function main() {
     const rounds = 10;
     for (let round = 0; round <= rounds; round++) {
       page = await open(browser, dumpArgs, log);
-      s = await waitFor(page, 'the menu', menuReady, 60);
+      s = await waitFor(page, 'the menu', menuReady, 60, 50);
       if (expected) {
         check(s.prefs.Gold === expected.gold,
               `round ${round}: the gold survived closing the tab (${s.prefs.Gold})`);
@@ -226,7 +226,7 @@ async function main() {
         s = await waitFor(page, 'gold from the cheat key', (x) => (x.prefs.Gold || 0) >= 100000, 10);
       }
       await tap(page, s, 'OpenShop');
-      s = await waitFor(page, 'the shop open', (x) => object(x, 'ShopPanel').active, 10);
+      s = await waitFor(page, 'the shop open', (x) => object(x, 'ShopPanel').active, 10, 50);
       if (round === 0) await shot(page, 'shop-915x412.png');
       const goldBefore = s.prefs.Gold;
       await tap(page, s, skin, 0);
@@ -237,11 +237,51 @@ async function main() {
     }
 
     // A damaged journal, even one claiming to be newer, is ignored and the
-    // stored copy kept (set from another page of the origin, the game
+    // stored copy kept (both set from another page of the origin, the game
     // closed); a journal the browser has no room for is said on the page.
     await page.close();
     const other = await browser.newPage();
     await other.goto(base + 'manifest.webmanifest');
+    // First a stored copy the page cannot read: saves are off, said on the
+    // page, and nothing is written over it (the real one is kept aside).
+    await other.evaluate(() => new Promise((resolve, reject) => {
+      const req = indexedDB.open('hookline', 1);
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const tx = req.result.transaction('data', 'readwrite');
+        const store = tx.objectStore('data');
+        store.get('folder').onsuccess = (e) => {
+          store.put(e.target.result, 'kept');
+          store.put({ generation: 'damaged' }, 'folder');
+        };
+        tx.oncomplete = () => { req.result.close(); resolve(); };
+      };
+    }));
+    const journal = await other.evaluate(() => localStorage.getItem('hookline-journal'));
+    page = await open(browser, dumpArgs, log);
+    s = await waitFor(page, 'the menu over an unreadable stored copy', menuReady, 60);
+    const off = await page.evaluate(() => document.getElementById('warn').textContent);
+    check(/^Saves are off in this tab/.test(off), `an unreadable stored copy is said on the page ("${off}")`);
+    await page.keyboard.press('KeyM');
+    await waitFor(page, 'gold from the cheat key', (x) => (x.prefs.Gold || 0) >= 100000, 10);
+    await sleep(1500);
+    await page.close();
+    const untouched = await other.evaluate((journal) => new Promise((resolve, reject) => {
+      const req = indexedDB.open('hookline', 1);
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const tx = req.result.transaction('data', 'readwrite');
+        const store = tx.objectStore('data');
+        let left = null;
+        store.get('folder').onsuccess = (e) => { left = e.target.result; };
+        store.get('kept').onsuccess = (e) => { store.put(e.target.result, 'folder'); store.delete('kept'); };
+        tx.oncomplete = () => {
+          req.result.close();
+          resolve(left && left.generation === 'damaged' && localStorage.getItem('hookline-journal') === journal);
+        };
+      };
+    }), journal);
+    check(untouched, 'nothing is written over a stored copy the page cannot read');
     await other.evaluate(() => localStorage.setItem('hookline-journal', 'hookline-journal 1 999999 0 2\n{}'));
     await other.close();
     page = await open(browser, dumpArgs, log);
