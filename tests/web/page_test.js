@@ -20,6 +20,8 @@ let base = '';
 let server = null;
 const phone = { width: 915, height: 412 };
 const dumpArgs = ['--dump', '/dump.jsonl', '--dump-every', '0.2'];
+// The purchase rounds see a purchase within a few frames of it, and close.
+const quickDumps = ['--dump', '/dump.jsonl', '--dump-every', '0.05'];
 
 function fail(message) {
   console.error('page test: ' + message);
@@ -203,7 +205,7 @@ async function main() {
     let expected = null;
     const rounds = 10;
     for (let round = 0; round <= rounds; round++) {
-      page = await open(browser, dumpArgs, log);
+      page = await open(browser, quickDumps, log);
       s = await waitFor(page, 'the menu', menuReady, 60, 50);
       if (expected) {
         check(s.prefs.Gold === expected.gold,
@@ -218,7 +220,7 @@ async function main() {
         if (round > 0) {
           await page.close();
           await clearSaves(browser);
-          page = await open(browser, dumpArgs, log);
+          page = await open(browser, quickDumps, log);
           s = await waitFor(page, 'the menu after clearing the saves', menuReady, 60);
           check(!skins.some((name) => owned(s, name)), 'clearing the saves leaves no skin bought');
         }
