@@ -323,10 +323,11 @@ Result<std::unique_ptr<SqlitePrefStore>> SqlitePrefStore::Open(const std::filesy
       return Failure(file, r.rc, raw);
   }
   // In WAL mode NORMAL survives a crash of the game; only a power cut can
-  // lose the last writes, and never the file.
-  if (Row r = QueryOne(raw, lasting ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
-      r.rc != SQLITE_OK)
-    return Failure(file, r.rc, raw);
+  // lose the last writes, and never the file. (A store that is not lasting
+  // was set to OFF above.)
+  if (lasting)
+    if (Row r = QueryOne(raw, "PRAGMA synchronous=NORMAL"); r.rc != SQLITE_OK)
+      return Failure(file, r.rc, raw);
 #ifdef __EMSCRIPTEN__
   // A page copies the whole data folder at once, after a purchase into the
   // browser's few megabytes of localStorage: the log is folded back into the
@@ -394,6 +395,13 @@ SqlitePrefStore::~SqlitePrefStore() {
   sqlite3_close_v2(db_);
 }
 
+bool SqlitePrefStore::Failed(int rc, const std::string& what) {
+  diskFull_ = (rc & 0xff) == SQLITE_FULL;
+  writeReason_ = Failure(file_, rc, db_).message;
+  writeError_ = what + ": " + writeReason_;
+  return false;
+}
+
 bool SqlitePrefStore::Write(const std::string& key, const Value& v) {
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -410,10 +418,7 @@ bool SqlitePrefStore::Write(const std::string& key, const Value& v) {
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   if (rc == SQLITE_DONE) return true;
-  diskFull_ = (rc & 0xff) == SQLITE_FULL;
-  writeReason_ = Failure(file_, rc, db_).message;
-  writeError_ = "could not store preference '" + key + "': " + writeReason_;
-  return false;
+  return Failed(rc, "could not store preference '" + key + "'");
 }
 
 bool SqlitePrefStore::WriteGame(std::string_view key, const std::string* value) {
@@ -426,19 +431,13 @@ bool SqlitePrefStore::WriteGame(std::string_view key, const std::string* value) 
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   if (rc == SQLITE_DONE) return true;
-  diskFull_ = (rc & 0xff) == SQLITE_FULL;
-  writeReason_ = Failure(file_, rc, db_).message;
-  writeError_ = "could not store the game's value '" + std::string(key) + "': " + writeReason_;
-  return false;
+  return Failed(rc, "could not store the game's value '" + std::string(key) + "'");
 }
 
 bool SqlitePrefStore::Exec(const char* sql, const char* what) {
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
-  diskFull_ = (rc & 0xff) == SQLITE_FULL;
-  writeReason_ = Failure(file_, rc, db_).message;
-  writeError_ = std::string("could not ") + what + ": " + writeReason_;
-  return false;
+  return Failed(rc, std::string("could not ") + what);
 }
 
 bool SqlitePrefStore::PersistAll(const Writes& w) {

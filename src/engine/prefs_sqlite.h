@@ -64,6 +64,8 @@ class SqlitePrefStore : public PrefStore {
   bool Write(const std::string& key, const Value& v);
   bool WriteGame(std::string_view key, const std::string* value);
   bool Exec(const char* sql, const char* what);
+  // Keeps why a write failed (`what` says which), for writeError(); false.
+  bool Failed(int rc, const std::string& what);
 
   std::filesystem::path file_;
   sqlite3* db_;
