@@ -266,8 +266,6 @@ std::optional<Error> CheckTogether(const Parsed& p) {
       return Error{p.notInBatch +
                    " is not for a batch, which plays every match headless to its end in a "
                    "scratch folder of its own; drop it"};
-    if (o.scene != 0 && o.scene != 1)
-      return Error{"--batch plays the match (scene 1); drop --scene"};
     if (!p.windowFlag.empty()) return Error{p.windowFlag + " is for the window; drop it"};
   }
   if (p.autopilot && p.botPlayer)
