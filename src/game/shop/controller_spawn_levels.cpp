@@ -118,12 +118,9 @@ void ControllerSpawnLevels::Say(const std::string& line) {
 }
 
 void ControllerSpawnLevels::Report(const std::string& line) {
-  sayLeft_ = 0;  // a failure stays said
   LogWarning(line);
-  if (Text* t = ShopMessage.get()) {
-    t->text = line;
-    t->gameObject().SetActive(true);
-  }
+  Say(line);
+  sayLeft_ = 0;  // a failure stays said
 }
 
 void ControllerSpawnLevels::DumpFields(FieldWriter& out) const {
