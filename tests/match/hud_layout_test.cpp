@@ -15,10 +15,6 @@
 namespace hl {
 namespace {
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 TEST(HudLayout, EveryPieceKeepsToTheScreenAndToItsOwnPlace) {
   Engine engine{1};
   ASSERT_TRUE(assets::LoadSettings(engine.settings));
@@ -48,7 +44,7 @@ TEST(HudLayout, EveryPieceKeepsToTheScreenAndToItsOwnPlace) {
       EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= size.x && r.max.y <= size.y)
           << name << " leaves the screen";
       for (const auto& [other, box] : boxes)
-        EXPECT_FALSE(Overlap(r, box)) << name << " lies on " << other;
+        EXPECT_FALSE(r.Overlaps(box)) << name << " lies on " << other;
       boxes.emplace_back(name, r);
     }
   }

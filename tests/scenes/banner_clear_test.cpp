@@ -23,10 +23,6 @@ namespace {
 
 constexpr Vec2 kBanner{320, 50};
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 // Every shown label whose box meets the banner's strip, by name.
 std::vector<std::string> LabelsUnderTheBanner(Scene& scene) {
   const Vec2 canvas = ui::CanvasSize();
@@ -40,7 +36,7 @@ std::vector<std::string> LabelsUnderTheBanner(Scene& scene) {
       if (!t || t->text.empty() || t->alpha() <= 0 || !t->isActiveAndEnabled()) continue;
       if (t->gameObject().name.rfind("AdBanner", 0) == 0) continue;  // the banner's own
       auto* rt = t->GetComponent<RectTransform>();
-      if (rt && Overlap(rt->rect(), strip)) found.push_back(t->gameObject().name);
+      if (rt && rt->rect().Overlaps(strip)) found.push_back(t->gameObject().name);
     }
   }
   return found;
