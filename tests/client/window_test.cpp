@@ -185,21 +185,19 @@ TEST(WindowMemory, TheNextRunOpensAsTheLastWasLeft) {
 
 // The real game: a windowed run leaves its mode and size in the data folder's
 // store when it quits.
-TEST(WindowMemory, AWindowedRunKeepsItsModeAndSizeWhenItQuits) {
-  const fs::path dir = fs::temp_directory_path() / ("hl-window-run-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "quit.txt") << "0.5 key down Escape\n";  // held: the menu quits
-  hl::testing::Outcome run = hl::testing::RunHookline(
-      dir, {"--scene", "0", "--size", "800x450", "--data-dir", "data", "--input", "quit.txt"},
-      hl::testing::WithDisplay());
+struct WindowRun : hl::testing::BinaryRun {
+  WindowRun() { options = hl::testing::WithDisplay(); }
+};
+
+TEST_F(WindowRun, AWindowedRunKeepsItsModeAndSizeWhenItQuits) {
+  Write("quit.txt", "0.5 key down Escape\n");  // held: the menu quits
+  hl::testing::Outcome run =
+      Run({"--scene", "0", "--size", "800x450", "--data-dir", "data", "--input", "quit.txt"});
   ASSERT_EQ(run.code, 0) << run.err;
   auto store = hl::SqlitePrefStore::Open(dir / "data" / hl::SqlitePrefStore::kFileName);
   ASSERT_TRUE(store) << store.error();
   EXPECT_EQ((*store)->game().Get(hl::kWindowSizeKey), "800x450");
   EXPECT_EQ((*store)->game().Get(hl::kFullscreenKey), "0");
-  store->reset();
-  fs::remove_all(dir);
 }
 
 TEST(WindowMemory, DamagedOrOversizedValuesDoNotMisplaceTheWindow) {
