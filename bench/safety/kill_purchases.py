@@ -3,12 +3,10 @@
 # and counts runs whose restart shows a mixed state: a worn skin not owned,
 # gold that does not match the skins owned, or a purchase left pending.
 #   python3 bench/safety/kill_purchases.py build/hookline RUNS [SEED]
-# The prices are those of assets/shop/ as shipped.
+# The prices are read from the shop's catalogues in the assets the game runs with.
 import json, os, random, shutil, signal, sqlite3, subprocess, sys, tempfile, time
 
 binary, runs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
-hook_cost = [0, 300, 800, 1500]
-chain_cost = [0, 250, 600, 1200]
 start_gold = 5000.0
 script = "".join(f"{0.1 + 0.1 * i:.2f} click {b}\n" for i, b in enumerate(
     ["OpenShop", "HookSkin1", "ChainSkin1", "HookSkin2", "ChainSkin2", "HookSkin3", "ChainSkin3"]))
@@ -18,23 +16,32 @@ assets = os.environ.get("HOOKLINE_ASSETS",
                         os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 env = {"HOME": root, "PATH": "/usr/bin:/bin", "HOOKLINE_ASSETS": os.path.abspath(assets)}
 
+def costs(catalogue):
+    with open(os.path.join(assets, "shop", catalogue)) as f:
+        return [skin["Cost"] for skin in sorted(json.load(f)["skins"], key=lambda s: s["Number"])]
+
+hook_cost, chain_cost = costs("hook_skins.json"), costs("chain_skins.json")
+
 def run(args):
     return subprocess.run([binary] + args, cwd=root, env=env, capture_output=True, text=True)
 
 with open(os.path.join(root, "buy.txt"), "w") as f:
     f.write(script)
+# A fresh data folder holding only the starting gold.
+def fresh():
+    shutil.rmtree(os.path.join(root, "data"), ignore_errors=True)
+    return run(["--headless", "--seconds", "0", "--data-dir", "data", "--set-pref", f"Gold={start_gold}"])
+
 # How long a whole scripted run takes, to spread the kills over it.
 t0 = time.monotonic()
-shutil.rmtree(os.path.join(root, "data"), ignore_errors=True)
-run(["--headless", "--seconds", "0", "--data-dir", "data", "--set-pref", f"Gold={start_gold}"])
+fresh()
 run(["--headless", "--seconds", "1", "--data-dir", "data", "--input", "buy.txt"])
 whole = time.monotonic() - t0
 
 mixed, killed, reasons = 0, 0, {}
 for i in range(runs):
     data = os.path.join(root, "data")
-    shutil.rmtree(data, ignore_errors=True)
-    r = run(["--headless", "--seconds", "0", "--data-dir", "data", "--set-pref", f"Gold={start_gold}"])
+    r = fresh()
     assert r.returncode == 0, r.stderr
     p = subprocess.Popen([binary, "--headless", "--seconds", "1", "--data-dir", "data", "--input",
                           "buy.txt"], cwd=root, env=env, stdout=subprocess.DEVNULL,
