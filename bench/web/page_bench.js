@@ -13,9 +13,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { spawn } = require('child_process');
 const puppeteer = require(path.join(__dirname, '..', '..', 'tests', 'web', 'node_modules', 'puppeteer-core'));
-const { findChromium } = require(path.join(__dirname, '..', '..', 'tests', 'web', 'chromium'));
+const { launchChromium, servePage, pageUrl } = require(path.join(__dirname, '..', '..', 'tests', 'web', 'chromium'));
 
 const pageDir = process.argv[2];
 const runs = Number(process.argv[3] || 5);
@@ -24,24 +23,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (a) => { const b = [...a].sort((x, y) => x - y); return b[Math.floor(b.length / 2)]; };
 const q = (a, p) => { const b = [...a].sort((x, y) => x - y); return b[Math.min(b.length - 1, Math.floor(p * b.length))]; };
 
-async function serve(gzip, dir = pageDir) {
-  const portFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'hookline-bench-')), 'port');
-  const args = [path.join(__dirname, '..', '..', 'web', 'serve.py'), dir, '0', '--port-file', portFile];
-  if (gzip) args.push('--gzip');
-  const server = spawn('python3', args, { stdio: 'ignore' });
-  for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) await sleep(100);
-  return { server, base: `http://127.0.0.1:${fs.readFileSync(portFile, 'utf8').trim()}/` };
+function serve(gzip, dir = pageDir) {
+  return servePage(dir, { gzip });
 }
 
-async function browser() {
+function browser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hookline-bench-profile-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const exe = findChromium();
-  return puppeteer.launch({ executablePath: exe, headless: true, args, protocolTimeout: 180000 });
+  return launchChromium(puppeteer, profile, 180000);
 }
 
 async function firstFrame(base, slow) {
@@ -65,11 +53,7 @@ async function firstFrame(base, slow) {
 // A match of one bot a side, 2 minutes long, started straight from flags.
 const matchArgs = ['--scene', '1', '--set-pref', 'RedTeamCount=2', '--set-pref', 'BlueTeamCount=3',
                    '--set-pref', 'GameTime=1', '--set-pref', 'TimerGame=20', '--autopilot'];
-function url(base, args) {
-  const u = new URL(base);
-  for (const a of args) u.searchParams.append('a', a);
-  return u.toString();
-}
+const url = pageUrl;
 
 // The page's own work per frame, from a timeline trace of its main thread:
 // the thread (CPU) time of each animation frame callback, which is the

@@ -10,9 +10,8 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { spawn } = require('child_process');
 const puppeteer = require('puppeteer-core');
-const { findChromium } = require('./chromium');
+const { launchChromium, servePage, pageUrl: urlOf } = require('./chromium');
 
 const pageDir = process.argv[2];
 const shots = process.argv[3] || '';
@@ -36,24 +35,15 @@ function check(ok, message) {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function pageUrl(args) {
-  const u = new URL(base);
-  for (const a of args) u.searchParams.append('a', a);
-  return u.toString();
+  return urlOf(base, args);
 }
 
-async function launch(profile) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`,
-    // Every name but the loopback one resolves to nothing, service worker included.
-    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    // WebGL 2 on the CPU, as there is no GPU.
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  let executablePath = '';
-  try { executablePath = findChromium(); } catch (e) { fail(e.message); }
-  return puppeteer.launch({ executablePath, headless: true, args,
-                            protocolTimeout: 120000 });
+function launch(profile) {
+  try {
+    return launchChromium(puppeteer, profile, 120000);
+  } catch (e) {
+    fail(e.message);
+  }
 }
 
 async function open(browser, args, log) {
@@ -173,13 +163,8 @@ async function shot(page, name) {
 }
 
 async function serve() {
-  const portFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'hookline-serve-')), 'port');
-  server = spawn('python3', [path.join(__dirname, '..', '..', 'web', 'serve.py'), pageDir, '0',
-                             '--port-file', portFile], { stdio: ['ignore', 'ignore', 'inherit'] });
-  for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) await sleep(100);
-  const port = fs.existsSync(portFile) ? fs.readFileSync(portFile, 'utf8').trim() : '';
-  if (!port) fail('the page server did not start');
-  base = `http://127.0.0.1:${port}/`;
+  ({ server, base } = await servePage(pageDir, { stdio: ['ignore', 'ignore', 'inherit'] }));
+  if (!base) fail('the page server did not start');
 }
 
 async function stopServer() {
