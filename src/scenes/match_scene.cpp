@@ -250,7 +250,11 @@ void BuildMatchScene(Scene& scene) {
   b.BindFields(gc);
   // The reward panel has a "GoldText" of its own: the player's is the HUD's.
   Binder hb(scene, "assets/ui/hud.json", hud);
-  if (player) hb.BindFields(*player);
+  if (player) {
+    hb.BindFields(*player);
+    player->SkillBadge = hb.Object("SkillBadge");
+    player->SkillBadgeText = hb.Get<Text>("SkillBadgeText");
+  }
   // Hits and kills seen and felt: drawn-only, on its own object.
   HitFeedback& feedback = scene.CreateObject("HitFeedback").AddComponent<HitFeedback>();
   hb.BindFields(feedback);
@@ -260,8 +264,6 @@ void BuildMatchScene(Scene& scene) {
     // Letting go of the aim stick throws along the aim.
     player->BindAimStickRelease();
     if (engine.settings.GetBool("autopilot")) player->gameObject().AddComponent<Autopilot>();
-    player->SkillBadge = hb.Object("SkillBadge");
-    player->SkillBadgeText = hb.Get<Text>("SkillBadgeText");
   }
   if (GameObject* reward = b.Object("RewardPanel")) {
     SetGoldController& gold = reward->AddComponent<SetGoldController>();
