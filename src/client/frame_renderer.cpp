@@ -2,17 +2,13 @@
 
 #include <imgui.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
 namespace hl {
-
-namespace {}  // namespace
 
 FrameRenderer::FrameRenderer() : sprites_(SpriteSet::DefaultAssetsDir()) {}
 
