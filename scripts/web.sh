@@ -99,7 +99,8 @@ build_lib() {
 # SDL with its own CMake: static, one thread, and none of what the game does
 # not use (its 2D renderer, power, sensors, locale, loading libraries). Its
 # configure checks' answers come from web/deps/sdl2-checks.cmake.
-build_lib sdl2 2.26.5 1 cmake "$(source_of libsdl2)" -C "$root/web/deps/sdl2-checks.cmake" \
+sdl2_version=2.26.5 sdl2_recipe=1  # SDL_mixer below builds against this one
+build_lib sdl2 "$sdl2_version" "$sdl2_recipe" cmake "$(source_of libsdl2)" -C "$root/web/deps/sdl2-checks.cmake" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
   -DSDL_RENDER=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_LOADSO=OFF \
   -DSDL_HIDAPI=OFF -DSDL_FILESYSTEM=OFF -DSDL_MISC=ON
@@ -108,7 +109,7 @@ build_lib sdl2-mixer 2.6.2 1 cmake "$(source_of libsdl2-mixer)" \
   -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$cache/sdl2-2.26.5-r1/lib/cmake/SDL2"
+  -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$cache/sdl2-$sdl2_version-r$sdl2_recipe/lib/cmake/SDL2"
 build_lib bullet 3.24 1 recipe "$(source_of bullet)"
 build_lib imgui 1.86 2 recipe "$(source_of imgui)"
 # Recast/Detour: the desktop's own version where its source package can be
