@@ -3,22 +3,27 @@
 #include <vector>
 
 namespace hl {
+
+namespace detail {
+constinit HandleSlot* gHandleSlots = nullptr;
+constinit uint32_t gHandleSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-  Handled* target = nullptr;
-  uint32_t generation = 1;
-};
+using detail::HandleSlot;
 
 // The whole game runs on one thread; the table is shared by every engine
-// instance a process creates (tests make several, one after another).
+// instance a process creates (tests make several, one after another). It is
+// never freed: objects that outlive main's return still unregister, and
+// handles may still be read then.
 struct Table {
-  std::vector<Slot> slots;
+  std::vector<HandleSlot> slots;
   std::vector<uint32_t> freeList;
 };
 
 Table& table() {
-  static Table t;
+  static Table& t = *new Table;
   return t;
 }
 
@@ -32,27 +37,20 @@ Handled::Handled() {
   } else {
     index_ = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back({});
+    detail::gHandleSlots = t.slots.data();
+    detail::gHandleSlotCount = static_cast<uint32_t>(t.slots.size());
   }
-  Slot& s = t.slots[index_];
+  HandleSlot& s = t.slots[index_];
   s.target = this;
   generation_ = s.generation;
 }
 
 Handled::~Handled() {
   Table& t = table();
-  Slot& s = t.slots[index_];
+  HandleSlot& s = t.slots[index_];
   s.target = nullptr;
   if (++s.generation == 0) s.generation = 1;  // 0 stays reserved for "empty"
   t.freeList.push_back(index_);
 }
-
-namespace detail {
-Handled* ResolveHandle(uint32_t index, uint32_t generation) {
-  Table& t = table();
-  if (index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[index];
-  return s.generation == generation ? s.target : nullptr;
-}
-}  // namespace detail
 
 }  // namespace hl

@@ -23,8 +23,21 @@ class Handled {
 };
 
 namespace detail {
-Handled* ResolveHandle(uint32_t index, uint32_t generation);
+// The slot table's array as handles read it. Every Ref::get goes through
+// here, so the look-up is inline; handle.cpp keeps both in step with the table.
+struct HandleSlot {
+  Handled* target = nullptr;
+  uint32_t generation = 1;
+};
+extern constinit HandleSlot* gHandleSlots;
+extern constinit uint32_t gHandleSlotCount;
+
+inline Handled* ResolveHandle(uint32_t index, uint32_t generation) {
+  if (index >= gHandleSlotCount) return nullptr;
+  const HandleSlot& s = gHandleSlots[index];
+  return s.generation == generation ? s.target : nullptr;
 }
+}  // namespace detail
 
 template <class T>
 class Ref {

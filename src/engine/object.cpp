@@ -61,8 +61,11 @@ void Transform::SetRotation(Quat q) {
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-  SetPosition(p);
-  SetRotation(q);
+  // SetPosition then SetRotation, with one walk over the children.
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  q = q.Normalized();
+  localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q;
+  Touch();
 }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {

@@ -59,7 +59,18 @@ void Scene::Register(Component* c) {
   c->hooks_ = c->Hooks();
   if (c->hooks_ & kHookPhysicsStep) physicsStep_.push_back(c);
   if (c->hooks_ & kHookFrame) frame_.push_back(c);
-  if (auto* camera = dynamic_cast<Camera*>(c)) cameras_.push_back(camera);
+  if (IsCamera(*c)) cameras_.push_back(static_cast<Camera*>(c));
+}
+
+bool Scene::IsCamera(Component& c) {
+  // A cast that fails walks the class's whole ancestry; chain links are made
+  // by the thousand, so each class is asked once.
+  const std::type_info* type = &typeid(c);
+  auto known = isCamera_.find(type);
+  if (known != isCamera_.end()) return known->second;
+  const bool camera = dynamic_cast<Camera*>(&c) != nullptr;
+  isCamera_.emplace(type, camera);
+  return camera;
 }
 
 void Scene::QueueCreate(Component* c) {
@@ -153,9 +164,18 @@ bool Scene::FlushDestroyed() {
     auto purge = [&](std::vector<Component*>& q) {
       q.erase(std::remove_if(q.begin(), q.end(), gone), q.end());
     };
-    purge(components_);
-    if (hooks & kHookPhysicsStep) purge(physicsStep_);
-    if (hooks & kHookFrame) purge(frame_);
+    // The scene's lists keep creation order, and what dies is mostly what was
+    // made last (chain links): each list is compacted from the first place a
+    // dying component could hold, not from its start.
+    auto purgeFrom = [&](std::vector<Component*>& q) {
+      auto from = std::lower_bound(q.begin(), q.end(), dying_.front(), byOrder);
+      q.erase(std::remove_if(from, q.end(), gone), q.end());
+    };
+    if (!dying_.empty()) {  // objects without components may be all that died
+      purgeFrom(components_);
+      if (hooks & kHookPhysicsStep) purgeFrom(physicsStep_);
+      if (hooks & kHookFrame) purgeFrom(frame_);
+    }
     cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), gone), cameras_.end());
     purge(createQueue_);
     purge(startQueue_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,40 @@ TEST_F(LoopTest, ReferencesReadEmptyAfterDestruction) {
   GameObject& n = engine.CreateObject("b");
   EXPECT_FALSE(ro);
   EXPECT_TRUE(Ref<GameObject>(&n));
+}
+
+TEST_F(LoopTest, ReferencesHoldWhileTheHandleTableGrows) {
+  GameObject& first = engine.CreateObject("first");
+  Ref<GameObject> rf(&first);
+  std::vector<Ref<GameObject>> many;
+  for (int i = 0; i < 20000; ++i) many.emplace_back(&engine.CreateObject("o"));
+  EXPECT_EQ(rf.get(), &first);
+  EXPECT_EQ(many.back()->name, "o");
+  for (const Ref<GameObject>& r : many) engine.Destroy(r.get());
+  engine.Frame(0.f);
+  EXPECT_EQ(rf.get(), &first);
+  EXPECT_TRUE(std::none_of(many.begin(), many.end(), [](const auto& r) { return bool(r); }));
+}
+
+TEST_F(LoopTest, TheOldestAndTheNewestDyingTogetherLeaveTheRestTicking) {
+  engine.RegisterScene(1, [](Scene& s) {
+    for (const char* id : {"a", "b", "c"}) s.CreateObject(id).AddComponent<Probe>(id);
+  });
+  GameObject& keep = engine.CreateObject("keep");
+  keep.AddComponent<Probe>("keep");
+  engine.DontDestroyOnLoad(keep);
+  engine.LoadScene(1);
+  engine.Frame(0.f);
+  // The kept probe joined the new scene first; the builder's came after it.
+  Scene& s = engine.scene();
+  engine.Destroy(&keep);
+  engine.Destroy(s.Find("c"));
+  engine.Frame(0.f);
+  log.clear();
+  engine.Frame(0.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "b:frame"}));
+  EXPECT_EQ(s.withFrame().size(), 2u);
+  EXPECT_EQ(s.components().size(), 2u);
 }
 
 TEST_F(LoopTest, DestroyingOneComponentKeepsTheObject) {

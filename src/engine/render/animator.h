@@ -20,7 +20,13 @@ class Animator : public Component {
   HL_COMPONENT(Animator)
   void DumpFields(FieldWriter& out) const override;
 
-  void SetInteger(std::string_view name, int v) { ints_[std::string(name)] = v; }
+  void SetInteger(std::string_view name, int v) {
+    // Bots set "Stay" every frame: look it up before making a key.
+    if (auto it = ints_.find(name); it != ints_.end())
+      it->second = v;
+    else
+      ints_.emplace(name, v);
+  }
   int GetInteger(std::string_view name) const;
   void SetTrigger(std::string_view name);
   // How many times a trigger was set, and the game time of the last one.

@@ -70,15 +70,25 @@ void GameController::OnFrame() {
       TimerGame += dt;
     }
   }
-  Show(TimerText, ClockText(TimerGame));
+  // The label changes once a second; it is written only then.
+  const long long whole = WholeSeconds(TimerGame);
+  if (whole != shownClock_ || TimerText != shownClockLabel_) {
+    Show(TimerText, ClockText(TimerGame));
+    shownClock_ = whole;
+    shownClockLabel_ = TimerText;
+  }
 }
 
-std::string GameController::ClockText(float seconds) {
+long long GameController::WholeSeconds(float seconds) {
   // Whole seconds first, so that minutes and seconds come from one rounding
   // and a value just under a whole minute never shows "-1" seconds. The cap
   // only keeps the conversion defined; set-up caps the clock far lower.
   double t = std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0;
-  const long long whole = static_cast<long long>(std::min(t, 1e12));
+  return static_cast<long long>(std::min(t, 1e12));
+}
+
+std::string GameController::ClockText(float seconds) {
+  const long long whole = WholeSeconds(seconds);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
   return buf;

@@ -69,6 +69,8 @@ class GameController : public Singleton<GameController> {
   // The clock as the timer label shows it ("01:15"; three digits of minutes
   // from 100 minutes on). A value that is not a number or below 0 shows 00:00.
   static std::string ClockText(float seconds);
+  // The whole seconds ClockText shows.
+  static long long WholeSeconds(float seconds);
 
   StayGame Stay = StayGame::Default;
   Ref<AudioManager> Audio;
@@ -180,6 +182,9 @@ class GameController : public Singleton<GameController> {
  private:
   std::string redVerdict_;
   std::string blueVerdict_;
+  // What the timer label was last given, and which label that was.
+  long long shownClock_ = -1;
+  Ref<Text> shownClockLabel_;
 };
 
 }  // namespace hl
