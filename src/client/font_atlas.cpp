@@ -6,26 +6,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/utf8.h"
+
 namespace hl {
 
 namespace {
 
 constexpr int kFirstSize = 24;  // baked before the first frame asks
 constexpr int kMaxSize = 256;
-
-// The next code point of UTF-8 text, or U+FFFD for a broken sequence.
-unsigned NextCodePoint(std::string_view s, size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i++]);
-  if (b < 0x80) return b;
-  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (more < 0) return 0xFFFD;
-  unsigned cp = b & (0x3F >> more);
-  for (; more > 0; --more) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  return cp;
-}
 
 }  // namespace
 
@@ -75,9 +63,15 @@ void FontAtlas::Need(std::string_view text) {
       ++i;
       continue;
     }
-    const unsigned cp = NextCodePoint(text, i);
+    char32_t cp = 0;
+    const size_t n = DecodeUtf8(text.substr(i), cp);
+    if (n == 0) {  // drawn as U+FFFD, which is always baked
+      ++i;
+      continue;
+    }
+    i += n;
     if (cp > 0xFFFF) continue;  // beyond the font's plane
-    if (letters_.insert(cp).second) missingLetter_ = true;
+    if (letters_.insert(static_cast<unsigned>(cp)).second) missingLetter_ = true;
   }
 }
 

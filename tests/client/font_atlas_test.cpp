@@ -53,9 +53,10 @@ TEST_F(FontAtlasBuild, AskedSizesAndLettersArrivedAtTheNextRebuild) {
   EXPECT_NE(small->FindGlyphNoFallback(0x03A9), nullptr) << "Greek Omega";
   EXPECT_NE(small->FindGlyphNoFallback(0x2026), nullptr) << "the ellipsis";
   EXPECT_EQ(small->FindGlyphNoFallback(0x0141), nullptr) << "only letters drawn are baked";
-  // The same asks again: nothing to do.
+  // The same asks again, and broken UTF-8 (a surrogate, a cut-short letter),
+  // which is drawn as the always-baked U+FFFD: nothing to do.
   atlas.Get(11);
-  atlas.Need("Жук");
+  atlas.Need("Жук\xed\xa0\x80\xd0");
   EXPECT_FALSE(atlas.Rebuild(1));
   // A new scale drops the sizes no longer asked for.
   atlas.Get(20);

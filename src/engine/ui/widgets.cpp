@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui.h"
+#include "engine/utf8.h"
 
 namespace hl {
 
@@ -164,28 +165,6 @@ void Slider::DumpFields(FieldWriter& out) const {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of `s` and its
-// code point, or 0 for a broken one (overlong, a surrogate, past U+10FFFF,
-// cut short).
-size_t DecodeOne(std::string_view s, char32_t& cp) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(0);
-  size_t n = c < 0x80             ? 1
-             : (c & 0xE0) == 0xC0 ? 2
-             : (c & 0xF0) == 0xE0 ? 3
-             : (c & 0xF8) == 0xF0 ? 4
-                                  : 0;
-  if (n == 0 || s.size() < n) return 0;
-  cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-  for (size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i) & 0x3F);
-  }
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
 // What a one-line field shows: no control characters (C0, DEL, C1), no line
 // or paragraph separators, nothing that is not UTF-8.
 bool Printable(char32_t cp) {
@@ -204,7 +183,7 @@ std::string OneLine(std::string_view in, size_t limit) {
   size_t count = 0;
   while (!in.empty() && (limit == 0 || count < limit)) {
     char32_t cp = 0;
-    const size_t n = DecodeOne(in, cp);
+    const size_t n = DecodeUtf8(in, cp);
     if (n == 0) {
       in.remove_prefix(1);
       continue;
