@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static hl::Engine engine;
   std::optional<nlohmann::json> doc = hl::fuzz::AssetDocument(data, size);
   if (!doc) return 0;
-  hl::fuzz::Fails(hl::ui::CheckPanel(engine, *doc, "assets/ui/fuzz.json"));
-  // A template copies its node once and builds it like the loader does.
+  const bool fails = hl::fuzz::Fails(hl::ui::CheckPanel(engine, *doc, "assets/ui/fuzz.json"));
+  // A template of one widget is refused exactly when its node is.
   if (doc->is_object()) {
-    hl::Result<hl::Template> t = hl::ui::PanelTemplate("Fuzz", *doc, "assets/ui/fuzz.json");
-    if (!t) __builtin_trap();
+    hl::Result<hl::Template> t = hl::ui::PanelTemplate(engine, "Fuzz", *doc, "assets/ui/fuzz.json");
+    if (hl::fuzz::Fails(t) != fails) __builtin_trap();
   }
   return 0;
 }

@@ -64,29 +64,21 @@ Template EffectTemplate(std::string name, Color color, int count) {
                   }};
 }
 
+constexpr const char* kResultsRow = "assets/ui/results_row.json";
+
 // One results row, copied under GridRed or GridBlue at the end of a match.
 Template StatsRowTemplate(Engine& engine) {
-  Result<nlohmann::json> row = assets::LoadJson("ui/results_row.json");
+  Result<nlohmann::json> doc = assets::LoadJson("ui/results_row.json");
+  Result<Template> row = doc ? ui::PanelTemplate(engine, "StatsObject", *doc, kResultsRow)
+                             : Result<Template>(Error{doc.error()});
   if (!row) {
     engine.FailSetup(row.error());
     return {};
   }
-  // Proved now: the rows are built only when the match ends.
-  if (Result<void> ok = ui::CheckPanel(engine, *row, "assets/ui/results_row.json"); !ok) {
-    engine.FailSetup(ok.error());
-    return {};
-  }
-  auto node = std::make_shared<const nlohmann::json>(std::move(*row));
-  return Template{"StatsObject", [node](Scene& s) -> GameObject& {
-                    Result<GameObject*> made =
-                        ui::BuildPanel(s, *node, nullptr, "assets/ui/results_row.json");
-                    if (!made) {
-                      s.engine().FailSetup(made.error());
-                      return s.CreateObject("StatsObject");
-                    }
-                    GameObject& o = **made;
+  return Template{"StatsObject", [build = std::move(row->build)](Scene& s) -> GameObject& {
+                    GameObject& o = build(s);
                     auto& stats = o.AddComponent<StatsFinal>();
-                    Binder b(s, "assets/ui/results_row.json", &o);
+                    Binder b(s, kResultsRow, &o);
                     b.BindFields(stats);
                     stats.PlayerMark = b.Object("PlayerMark");
                     b.Finish(s.engine());

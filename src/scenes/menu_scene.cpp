@@ -120,10 +120,8 @@ GameObject* LoadShop(Scene& scene, ControllerSpawnLevels& shop) {
     return engine.FailSetup(source + ": expected an object of \"panel\" and \"button\""), nullptr;
   Result<GameObject*> panel = ui::BuildPanel(scene, (*doc)["panel"], nullptr, source);
   if (!panel) return engine.FailSetup(panel.error()), nullptr;
-  Result<Template> widget = ui::PanelTemplate("SkinButton", (*doc)["button"], source);
+  Result<Template> widget = ui::PanelTemplate(engine, "SkinButton", (*doc)["button"], source);
   if (!widget) return engine.FailSetup(widget.error()), nullptr;
-  if (Result<void> ok = ui::CheckPanel(engine, (*doc)["button"], source); !ok)
-    return engine.FailSetup(ok.error()), nullptr;
   shop.ButtonSpawnHook = ShopButtonTemplate<ButtonHookScript>("HookSkin", *widget);
   shop.ButtonSpawnChein = ShopButtonTemplate<ButtonCheinScript>("ChainSkin", *widget);
   return *panel;

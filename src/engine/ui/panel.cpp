@@ -328,10 +328,11 @@ GameObject* LoadPanelOrFail(Scene& scene, std::string_view relative, Transform* 
   return *made;
 }
 
-Result<Template> PanelTemplate(std::string name, const nlohmann::json& node,
+Result<Template> PanelTemplate(Engine& engine, std::string name, const nlohmann::json& node,
                                std::string_view source) {
   if (!node.is_object())
     return Error{std::string(source) + ": " + name + ": a template is one widget"};
+  if (Result<void> ok = CheckPanel(engine, node, source); !ok) return Error{ok.error()};
   // One copy of the node, shared by every copy of the template.
   auto shared = std::make_shared<const nlohmann::json>(node);
   std::string src(source);
@@ -340,8 +341,8 @@ Result<Template> PanelTemplate(std::string name, const nlohmann::json& node,
   t.build = [shared, src](Scene& scene) -> GameObject& {
     Result<GameObject*> made = BuildPanel(scene, *shared, nullptr, src);
     if (made) return **made;
-    // CheckPanel proved the node when the scene loaded, so this only happens
-    // to content nobody checked; the run stops with the reason.
+    // The node was proved when the template was made; should a copy still
+    // fail, the run stops with the reason.
     scene.engine().FailSetup(made.error());
     return scene.CreateObject("BrokenTemplate");
   };

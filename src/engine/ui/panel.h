@@ -48,8 +48,10 @@ Result<GameObject*> LoadPanel(Scene& scene, std::string_view relative, Transform
 GameObject* LoadPanelOrFail(Scene& scene, std::string_view relative, Transform* parent);
 
 // An object template that builds a copy of one widget node (a results row,
-// a shop button). A copy that cannot be built stops the run with the reason.
-Result<Template> PanelTemplate(std::string name, const nlohmann::json& node,
+// a shop button). The node is proved now (CheckPanel), since its copies are
+// built only later; a copy that still cannot be built stops the run with the
+// reason.
+Result<Template> PanelTemplate(Engine& engine, std::string name, const nlohmann::json& node,
                                std::string_view source);
 
 // Builds `doc` into a scratch scene and throws it away: a panel the scene
