@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/parse_number.h"
+#include "engine/window_size.h"
 
 namespace hl {
 
@@ -228,11 +229,11 @@ constexpr FlagSpec kFlags[] = {
     {"--size", "1280x720", true, "WxH",
      "window size in pixels (default: the size the last run left, else 1280x720)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
-       size_t x = v.find('x');
-       if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), p.o.width) ||
-           !ParseNumber(v.substr(x + 1), p.o.height) || p.o.width < 1 || p.o.height < 1 ||
-           p.o.width > kMaxWindowSide || p.o.height > kMaxWindowSide)
+       const std::optional<WindowSize> size = ParseWindowSize(v);
+       if (!size || size->width > kMaxWindowSide || size->height > kMaxWindowSide)
          return Bad(f, v, "WIDTHxHEIGHT in pixels (e.g. --size 1280x720)");
+       p.o.width = size->width;
+       p.o.height = size->height;
        p.o.sizeGiven = true;
        return {};
      }},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/parse_number.h"
+#include "engine/window_size.h"
 
 namespace hl {
 
@@ -11,12 +11,6 @@ namespace {
 
 // Below this a window shows too little of the canvas to play in.
 constexpr int kMinWidth = 320, kMinHeight = 180;
-
-bool ParseSize(std::string_view text, int& w, int& h) {
-  size_t x = text.find('x');
-  return x != std::string_view::npos && ParseNumber(text.substr(0, x), w) &&
-         ParseNumber(text.substr(x + 1), h) && w >= kMinWidth && h >= kMinHeight;
-}
 
 }  // namespace
 
@@ -30,8 +24,9 @@ bool IsFullscreenToggle(const SDL_Event& e) {
 void RestoreWindow(const GameStore& store, Window& window, bool sizeGiven, bool modeGiven) {
   if (!sizeGiven)
     if (std::optional<std::string> kept = store.Get(kWindowSizeKey)) {
-      int w = 0, h = 0;
-      if (ParseSize(*kept, w, h)) {
+      const std::optional<WindowSize> size = ParseWindowSize(*kept);
+      if (size && size->width >= kMinWidth && size->height >= kMinHeight) {
+        int w = size->width, h = size->height;
         SDL_Rect usable;
         int display = SDL_GetWindowDisplayIndex(window.sdl());
         if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
