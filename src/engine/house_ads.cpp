@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -26,14 +27,25 @@ constexpr const char* kBannerPanel = "ui/ad_banner.json";
 constexpr double kMaxLoadSeconds = 86400;
 constexpr const char* kCardParts = " needs AdBody and AdCountdown labels and an AdClose button";
 
-// The card's parts the provider fills in, or null for each it lacks.
-bool HasCardParts(GameObject& card) {
-  Transform& root = card.transform();
-  GameObject* body = root.FindInTree("AdBody");
-  GameObject* countdown = root.FindInTree("AdCountdown");
-  GameObject* close = root.FindInTree("AdClose");
-  return body && countdown && close && body->GetComponent<Text>() &&
-         countdown->GetComponent<Text>() && close->GetComponent<Button>();
+// The card's parts the provider fills in.
+struct CardParts {
+  Text* body = nullptr;
+  Text* countdown = nullptr;  // hidden on an interstitial
+  Button* close = nullptr;
+};
+
+template <class T>
+T* CardPart(GameObject& card, const char* name) {
+  GameObject* o = card.transform().FindInTree(name);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+// The parts of a built card; nothing when it lacks any of them.
+std::optional<CardParts> FindCardParts(GameObject& card) {
+  CardParts p{CardPart<Text>(card, "AdBody"), CardPart<Text>(card, "AdCountdown"),
+              CardPart<Button>(card, "AdClose")};
+  if (!p.body || !p.countdown || !p.close) return std::nullopt;
+  return p;
 }
 
 // Our own creatives.
@@ -207,19 +219,16 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
     if (!card) return;
     showing.hasCard = true;
     showing.card = card;
-    Transform& root = card->transform();
-    if (!HasCardParts(*card)) {
-      engine.FailSetup(std::string(kCardPanel) + kCardParts);
+    const std::optional<CardParts> parts = FindCardParts(*card);
+    if (!parts) {
+      engine.FailSetup(std::string("assets/") + kCardPanel + kCardParts);
       return;
     }
-    GameObject* body = root.FindInTree("AdBody");
-    GameObject* countdown = root.FindInTree("AdCountdown");
-    GameObject* close = root.FindInTree("AdClose");
-    body->GetComponent<Text>()->text = showing.rewarded ? kRewardedBody : kInterstitialBody;
-    countdown->SetActive(showing.rewarded);
-    showing.countdown = countdown->GetComponent<Text>();
+    parts->body->text = showing.rewarded ? kRewardedBody : kInterstitialBody;
+    parts->countdown->gameObject().SetActive(showing.rewarded);
+    showing.countdown = parts->countdown;
     std::weak_ptr<Core> self = weak_from_this();
-    close->GetComponent<Button>()->AddListener([self] {
+    parts->close->AddListener([self] {
       if (std::shared_ptr<Core> core = self.lock()) core->showing.closeRequested = true;
     });
     ShowCountdown();
@@ -359,8 +368,8 @@ bool CheckHouseAdPanels(Scene& scene) {
     scratch.BeginBuild();
     Result<GameObject*> made = ui::BuildPanel(scratch, *doc, nullptr, source);
     if (!made) return engine.FailSetup(made.error()), false;
-    if (relative == kCardPanel && !HasCardParts(**made))
-      return engine.FailSetup(std::string(kCardPanel) + kCardParts), false;
+    if (relative == kCardPanel && !FindCardParts(**made))
+      return engine.FailSetup(source + kCardParts), false;
   }
   return true;
 }

@@ -44,7 +44,7 @@ TEST_F(BadAssets, AreRefusedWhenTheSceneLoadsWithOneLine) {
       {"a damaged ad card, found before the match plays", "ui/ad_card.json",
        R"({"name": "AdCard", "size": [1, 2, 3]})", 1, "assets/ui/ad_card.json"},
       {"an ad card without its parts", "ui/ad_card.json", R"({"name": "AdCard"})", 0,
-       "needs AdBody and AdCountdown labels and an AdClose button"},
+       "assets/ui/ad_card.json needs AdBody and AdCountdown labels and an AdClose button"},
       {"a results row that cannot be built", "ui/results_row.json",
        R"({"name": "Row", "text": {"fontSize": 0}})", 1, "\"fontSize\" must be from 1 to 512"},
       {"a shop button that cannot be built", "ui/menu_shop.json",
