@@ -10,7 +10,6 @@
 // 915x412 and 1280x720 go to SHOTS_DIR.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require(path.join(__dirname, '..', '..', 'tests', 'web', 'node_modules', 'puppeteer-core'));
@@ -28,8 +27,7 @@ function serve(gzip, dir = pageDir) {
 }
 
 function browser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hookline-bench-profile-'));
-  return launchChromium(puppeteer, profile, 180000);
+  return launchChromium(puppeteer, 180000);
 }
 
 async function firstFrame(base, slow) {

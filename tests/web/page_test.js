@@ -8,7 +8,6 @@
 // game's own state: its dump lines, which the page exposes.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { launchChromium, servePage, pageUrl: urlOf } = require('./chromium');
@@ -38,9 +37,9 @@ function pageUrl(args) {
   return urlOf(base, args);
 }
 
-function launch(profile) {
+async function launch() {
   try {
-    return launchChromium(puppeteer, profile, 120000);
+    return await launchChromium(puppeteer, 120000);
   } catch (e) {
     fail(e.message);
   }
@@ -177,9 +176,8 @@ async function stopServer() {
 async function main() {
   if (!pageDir || !fs.existsSync(path.join(pageDir, 'index.html'))) fail(`no page in "${pageDir}"`);
   await serve();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hookline-page-'));
   const log = [];
-  const browser = await launch(profile);
+  const browser = await launch();
   try {
     // A purchase survives closing the tab the moment it is seen, every time:
     // rounds of open, buy, close, each open finding the round before it.
@@ -369,7 +367,6 @@ async function main() {
     await Promise.race([browser.close(), sleep(5000)]);
     const proc = browser.process();
     if (proc && proc.exitCode === null) proc.kill('SIGKILL');
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log('page test: all passed');
   process.exit(0);
