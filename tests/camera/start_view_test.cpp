@@ -7,20 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
 #include "engine/engine.h"
-#include "engine/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawn_camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "fixtures/match_fixture.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
-#include "scenes/scenes.h"
 
 namespace hl {
 namespace {
-
-constexpr float kFrame = 1 / 60.0f;
 
 struct Size {
   int w, h;
@@ -51,22 +47,12 @@ TEST(StartView, NarrowWindowsKeepTheHorizontalViewOfSixteenByNine) {
 }
 
 // The full match, four red bots with the player against five blue bots.
-struct Match {
-  Engine engine{1};
+struct Match : fixture::AuthoredMatch {
   explicit Match(const char* camera) {
-    EXPECT_TRUE(assets::LoadSettings(engine.settings));
     engine.settings.Set("camera", camera);
-    engine.settings.Set("ad.fill", "never");
-    for (auto [key, value] : {std::pair{"RedTeamCount", 4},
-                              {"BlueTeamCount", 5},
-                              {"GameKill", 1},
-                              {"GameTime", 0},
-                              {"MaxCount", 5}})
-      engine.prefs().SetInt(key, value);
-    RegisterScenes(engine);
-    engine.LoadScene(1);
-    engine.Frame(kFrame);
-    EXPECT_EQ(engine.setupError(), "");
+    Teams(4, 5);
+    KillLimit(5);
+    EXPECT_TRUE(Load());
   }
   std::vector<std::pair<std::string, Vec3>> Fighters() {
     std::vector<std::pair<std::string, Vec3>> out;
@@ -96,7 +82,7 @@ TEST(StartView, EveryWindowShapeSeesEveryStartPositionThatSixteenByNineSees) {
     const auto fighters = m.Fighters();
     ASSERT_EQ(fighters.size(), 10u);
     // The countdown holds everyone still; the camera settles on the player.
-    for (int i = 0; i < 200; ++i) m.engine.Frame(kFrame);
+    m.Frames(200);
     Camera* cam = Camera::Main(m.engine.scene());
     ASSERT_NE(cam, nullptr);
     const CameraPose pose = m.engine.scene().System<DrawnCamera>().PoseOf(*cam);
@@ -135,7 +121,7 @@ TEST(StartView, EveryPartOfEveryViewShowsGroundNotVoid) {
   for (const char* camera : {"CameraMovement", "TopDownCamera"}) {
     SCOPED_TRACE(camera);
     Match m(camera);
-    for (int i = 0; i < 200; ++i) m.engine.Frame(kFrame);
+    m.Frames(200);
     Camera* cam = Camera::Main(m.engine.scene());
     ASSERT_NE(cam, nullptr);
     const CameraPose pose = m.engine.scene().System<DrawnCamera>().PoseOf(*cam);

@@ -5,16 +5,14 @@
 
 #include <string>
 
-#include "engine/assets.h"
 #include "engine/engine.h"
-#include "engine/prefs.h"
 #include "engine/ui/text.h"
+#include "fixtures/match_fixture.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/set_gold_controller.h"
 #include "game/match/stats_final.h"
-#include "scenes/scenes.h"
 
 namespace hl {
 namespace {
@@ -38,38 +36,23 @@ Column Sum(const Ref<GameObject>& grid) {
   return c;
 }
 
-constexpr float kFrame = 1 / 60.0f;
-
 // The authored match, the player and one red bot against three blue bots, to
 // a kill limit.
-void StartMatch(Engine& engine, int limit, bool autopilot) {
-  ASSERT_TRUE(assets::LoadSettings(engine.settings));
-  engine.settings.Set("autopilot", autopilot ? "true" : "false");
-  engine.settings.Set("ad.fill", "never");
-  for (auto [key, value] : {std::pair{"RedTeamCount", 1},
-                            {"BlueTeamCount", 3},
-                            {"GameKill", 1},
-                            {"GameTime", 0},
-                            {"MaxCount", limit}})
-    engine.prefs().SetInt(key, value);
-  RegisterScenes(engine);
-  engine.LoadScene(1);
-  engine.Frame(kFrame);
-  ASSERT_EQ(engine.setupError(), "");
-  ASSERT_NE(PlayerController::Instance(), nullptr);
-}
-
-void RunUntilFinished(Engine& engine) {
-  for (int frame = 0; frame < 60 * 600 && !engine.finished(); ++frame) engine.Frame(kFrame);
-  ASSERT_TRUE(engine.finished());
-}
+struct Match : fixture::AuthoredMatch {
+  Match(uint64_t seed, int limit, bool autopilot) : AuthoredMatch(seed) {
+    engine.settings.Set("autopilot", autopilot ? "true" : "false");
+    Teams(1, 3);
+    KillLimit(limit);
+    EXPECT_TRUE(Load());
+    EXPECT_NE(PlayerController::Instance(), nullptr);
+  }
+};
 
 TEST(FinalKill, KillColumnsAddUpToTheOtherTeamsDeaths) {
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Engine engine(seed);
-    StartMatch(engine, 10, true);
-    RunUntilFinished(engine);
+    Match m(seed, 10, true);
+    ASSERT_TRUE(m.RunUntilFinished());
     PlayerController* player = PlayerController::Instance();
     GameController* gc = GameController::Instance();
     const Column red = Sum(gc->GridRed), blue = Sum(gc->GridBlue);
@@ -81,29 +64,28 @@ TEST(FinalKill, KillColumnsAddUpToTheOtherTeamsDeaths) {
 
     // The drag ends after the results: nothing is credited a second time.
     const int kills = player->KillCount, redTotal = red.kills;
-    for (int frame = 0; frame < 60 * 3; ++frame) engine.Frame(kFrame);
+    m.Run(3);
     EXPECT_EQ(player->KillCount, kills);
     EXPECT_EQ(kills + gc->RedTeamActive[0]->GetComponent<AiController>()->KillCount, redTotal);
   }
 }
 
 TEST(FinalKill, ThePlayersHookEndingTheMatchIsInItsRowAndItsReward) {
-  Engine engine(1);
-  StartMatch(engine, 1, false);
+  Match m(1, 1, false);
   PlayerController& player = *PlayerController::Instance();
   GameController& gc = *GameController::Instance();
-  while (gc.Stay != GameController::StayGame::Game) engine.Frame(kFrame);
+  while (gc.Stay != GameController::StayGame::Game) m.Frames(1);
   // A blue bot one hit from death, in front of the player.
   auto& victim = *gc.BlueTeamActive[0]->GetComponent<AiController>();
   victim.MinHeal = 1;
   victim.transform().SetPosition(player.transform().position() + player.transform().forward() * 7);
   player.HookClickButton();
-  RunUntilFinished(engine);
+  ASSERT_TRUE(m.RunUntilFinished());
   EXPECT_TRUE(victim.Dead);
   EXPECT_EQ(player.KillCount, 1);
   EXPECT_EQ(Sum(gc.GridRed).kills, 1);
   EXPECT_FLOAT_EQ(SetGoldController::Instance()->Gold, 10);
-  for (int frame = 0; frame < 60 * 3; ++frame) engine.Frame(kFrame);
+  m.Run(3);
   EXPECT_EQ(player.KillCount, 1) << "credited once, not again when the chain is gone";
 }
 

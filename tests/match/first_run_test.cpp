@@ -4,37 +4,22 @@
 
 #include <string>
 
-#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/game_store.h"
 #include "engine/prefs.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "fixtures/match_fixture.h"
 #include "game/fighters/player_controller.h"
 #include "game/match/first_run_hints.h"
 #include "game/match/game_controller.h"
-#include "scenes/scenes.h"
 
 namespace hl {
 namespace {
 
-constexpr float kFrame = 1 / 60.0f;
-
-struct FirstMatch : ::testing::Test {
-  Engine engine{1};
-  void SetUp() override {
-    ASSERT_TRUE(assets::LoadSettings(engine.settings));
-    engine.settings.Set("ad.fill", "never");
-    ui::Install(engine);
-    RegisterScenes(engine);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(kFrame);
-  }
+struct FirstMatch : ::testing::Test, fixture::AuthoredMatch {
   FirstRunHints& Load() {
-    engine.LoadScene(1);
-    Frames(2);
-    EXPECT_EQ(engine.setupError(), "");
+    EXPECT_TRUE(AuthoredMatch::Load(2));
     auto* hints = engine.FindObjectOfType<FirstRunHints>();
     EXPECT_NE(hints, nullptr);
     return *hints;

@@ -7,49 +7,30 @@
 
 #include <string>
 
-#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/text.h"
+#include "fixtures/match_fixture.h"
 #include "game/fighters/ai_controller.h"
 #include "game/fighters/player_controller.h"
 #include "game/match/game_controller.h"
-#include "scenes/scenes.h"
 
 namespace hl {
 namespace {
 
 constexpr float kFrame = 1 / 60.0f;
 
-struct Match {
-  Engine engine{1};
+struct Match : fixture::AuthoredMatch {
   explicit Match(bool shake = true, bool autopilot = false) {
-    EXPECT_TRUE(assets::LoadSettings(engine.settings));
-    engine.settings.Set("ad.fill", "never");
     engine.settings.Set("cameraShake", shake ? "true" : "false");
     engine.settings.Set("autopilot", autopilot ? "true" : "false");
     engine.prefs().SetString("Name", "Ada");
-    for (auto [key, value] : {std::pair{"RedTeamCount", 2},
-                              {"BlueTeamCount", 5},
-                              {"GameKill", 1},
-                              {"GameTime", 0},
-                              {"MaxCount", 20}})
-      engine.prefs().SetInt(key, value);
-    RegisterScenes(engine);
-    engine.LoadScene(1);
-    engine.Frame(kFrame);
-    EXPECT_EQ(engine.setupError(), "");
-  }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) engine.Frame(kFrame);
-  }
-  GameObject& Object(const char* name) {
-    GameObject* o = engine.scene().FindIncludingInactive(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
+    Teams(2, 5);
+    KillLimit(20);
+    EXPECT_TRUE(Load());
   }
   int Count(const char* name) {
     int n = 0;

@@ -5,26 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
 #include "engine/engine.h"
-#include "engine/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
-#include "scenes/scenes.h"
+#include "fixtures/match_fixture.h"
 
 namespace hl {
 namespace {
 
 TEST(HudLayout, EveryPieceKeepsToTheScreenAndToItsOwnPlace) {
-  Engine engine{1};
-  ASSERT_TRUE(assets::LoadSettings(engine.settings));
-  engine.settings.Set("ad.fill", "never");
-  engine.prefs().SetInt("RedTeamCount", 4);
-  engine.prefs().SetInt("BlueTeamCount", 5);
-  RegisterScenes(engine);
-  engine.LoadScene(1);
-  engine.Frame(1 / 60.0f);
-  ASSERT_EQ(engine.setupError(), "");
+  fixture::AuthoredMatch m;
+  m.Teams(4, 5);
+  ASSERT_TRUE(m.Load());
+  Engine& engine = m.engine;
   // The canvas of 1280x720, 2400x1080, 1024x768, 1080x2400 and 540x960
   // windows: the reference canvas widened or heightened to the window.
   const Vec2 canvases[] = {{1280, 720}, {1600, 720}, {1280, 960}, {1280, 2844.4f}, {1280, 2275.6f}};
