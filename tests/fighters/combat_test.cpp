@@ -8,25 +8,12 @@
 #include <vector>
 
 #include "fixtures/fighter_fixture_scene.h"
+#include "fixtures/fighter_kind.h"
 
 using namespace hl;
 using namespace hl::fixture;
 
 namespace {
-
-enum class Kind { Player, RedBot, BlueBot };
-
-std::string KindName(Kind k) {
-  switch (k) {
-    case Kind::Player:
-      return "player";
-    case Kind::RedBot:
-      return "red bot";
-    case Kind::BlueBot:
-      return "blue bot";
-  }
-  return "?";
-}
 
 Fighter* Pick(FighterWorld& w, Kind k) {
   switch (k) {

@@ -7,6 +7,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/prefs.h"
+#include "fixtures/fighter_kind.h"
 #include "fixtures/hook_fixture_scene.h"
 #include "game/hook/hook_util.h"
 #include "game/menu/pref_keys.h"
@@ -14,19 +15,8 @@
 namespace hl::hooktest {
 namespace {
 
-enum class Kind { Player, RedBot, BlueBot };
-
-const char* KindName(Kind k) {
-  switch (k) {
-    case Kind::Player:
-      return "player";
-    case Kind::RedBot:
-      return "red bot";
-    case Kind::BlueBot:
-      return "blue bot";
-  }
-  return "?";
-}
+using fixture::Kind;
+using fixture::KindName;
 
 Fighter& Make(Scene& s, Kind k, std::string name, Vec3 at, float yaw) {
   if (k == Kind::Player) return Player(s, at, yaw);
@@ -83,7 +73,7 @@ TEST(HookHeadTest, CatchesDamageAndRewardOnlyAcrossTeams) {
       {Kind::BlueBot, Kind::Player, true}, {Kind::BlueBot, Kind::BlueBot, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(KindName(c.thrower)) + " catches " + KindName(c.victim));
+    SCOPED_TRACE(KindName(c.thrower) + " catches " + KindName(c.victim));
     Duel d(c.thrower, c.victim);
     d.Throw();
     ASSERT_TRUE(RunUntil(d.engine, 2, [&] { return d.Caught(); }));
@@ -126,7 +116,7 @@ TEST(HookHeadTest, AKillIsCreditedWithFiftyGoldWhenTheHeadLetsGo) {
   };
   for (Case c : {Case{Kind::Player, Kind::BlueBot}, Case{Kind::RedBot, Kind::BlueBot},
                  Case{Kind::BlueBot, Kind::Player}}) {
-    SCOPED_TRACE(std::string(KindName(c.thrower)) + " kills " + KindName(c.victim));
+    SCOPED_TRACE(KindName(c.thrower) + " kills " + KindName(c.victim));
     Duel d(c.thrower, c.victim, 100);
     d.Throw();
     ASSERT_TRUE(RunUntil(d.engine, 2, [&] { return d.Caught(); }));
@@ -331,7 +321,7 @@ TEST(HookHeadTest, StoredSkinsShowOnThePlayersThrowAndOutOfRangeFallsBackToSkinZ
                         {Kind::Player, -1, 0}, {Kind::Player, 4, 0}, {Kind::Player, 99, 0},
                         {Kind::RedBot, 2, 0},  {Kind::BlueBot, 3, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(KindName(c.thrower)) + " stored " + std::to_string(c.stored));
+    SCOPED_TRACE(KindName(c.thrower) + " stored " + std::to_string(c.stored));
     Engine engine(1);
     engine.prefs().SetInt(pref::kNumberHook, c.stored);
     engine.prefs().SetInt(pref::kNumberChein, c.stored);
