@@ -12,6 +12,7 @@
 #include "engine/house_ads.h"
 #include "engine/prefs.h"
 #include "fixtures/fighter_fixture_scene.h"
+#include "fixtures/run_for.h"
 #include "game/match/results_rows.h"
 #include "game/match/set_gold_controller.h"
 #include "game/match/stats_final.h"
@@ -26,11 +27,6 @@ using namespace hl::fixture;
 namespace {
 
 constexpr float kFrame = 1 / 60.0f;
-
-void RunFor(Engine& e, float seconds) {
-  const double until = e.time.time + seconds;
-  while (e.time.time + Time::kMarkSlack < until) e.Frame(kFrame);
-}
 
 Template RowTemplate() {
   return Template{"StatsObject", [](Scene& s) -> GameObject& {

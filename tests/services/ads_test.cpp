@@ -15,19 +15,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "fixtures/run_for.h"
 #include "game/services/advertising_controller.h"
 #include "scenes/services.h"
 
 using namespace hl;
+using hl::fixture::RunFor;
 
 namespace {
 
 constexpr float kFrame = 1 / 60.0f;
-
-void RunFor(Engine& e, float seconds) {
-  const double until = e.time.time + seconds;
-  while (e.time.time + Time::kMarkSlack < until) e.Frame(kFrame);
-}
 
 void Fill(Engine& e, const std::string& mode, double loadSeconds) {
   e.settings.Set("ad.fill", mode);

@@ -16,20 +16,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "fixtures/run_for.h"
 #include "game/match/set_gold_controller.h"
 #include "game/services/advertising_controller.h"
 #include "scenes/services.h"
 
 using namespace hl;
+using hl::fixture::RunFor;
 
 namespace {
 
 constexpr float kFrame = 1 / 60.0f;
-
-void RunFor(Engine& e, float seconds) {
-  const double until = e.time.time + seconds;
-  while (e.time.time + Time::kMarkSlack < until) e.Frame(kFrame);
-}
 
 // Frames until `done` holds, for at most `wallSeconds`: the worker runs on
 // its own time, so the test waits for it rather than for a fixed number.
