@@ -16,7 +16,7 @@ if [ "$jobs" -gt 4 ] && [ -z "${HOOKLINE_JOBS:-}" ]; then jobs=4; fi
 
 # Every parser of outside input has one.
 fuzzers=(options_fuzz input_script_fuzz pref_value_fuzz dump_reader_fuzz ownership_fuzz
-  panel_fuzz arena_fuzz catalogue_fuzz settings_fuzz)
+  panel_fuzz arena_fuzz catalogue_fuzz settings_fuzz nav_tile_fuzz)
 if [ $# -gt 0 ]; then fuzzers=("$@"); fi
 
 # The sanitizer run's build: after it, only the harnesses are left to compile.

@@ -127,6 +127,13 @@ constexpr FlagSpec kFlags[] = {
        p.o.dataDir = std::string(v);
        return {};
      }},
+    {"--no-cache", "", false, "",
+     "bake the arena's nav mesh afresh, neither reading nor writing the cache folder "
+     "($XDG_CACHE_HOME/hookline, else ~/.cache/hookline)",
+     [](Parsed& p, std::string_view, std::string_view) -> std::optional<Error> {
+       p.o.noCache = true;
+       return {};
+     }},
     {"--set-pref", "Gold=250", false, "KEY=VALUE",
      "store a preference before the scene loads (repeatable); keys: Gold, Name, RedTeamCount, "
      "BlueTeamCount, SoundActive, SoundValue, JoystickActive, NumberHook, NumberChein, GameTime, "

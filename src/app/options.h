@@ -23,6 +23,7 @@ struct AppOptions {
   bool untilFinished = false;
   double frameTime = 1.0 / 60.0;  // headless only; the window runs on the clock
   std::string dataDir;
+  bool noCache = false;               // --no-cache
   std::vector<PrefAssignment> prefs;  // in the order given
   // --setting KEY=VALUE, --camera and --autopilot, applied over
   // assets/settings.json in the order given.

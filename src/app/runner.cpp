@@ -11,6 +11,7 @@
 #include "engine/data_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/synth.h"
 #include "engine/ui/ui.h"
 #include "game/shop/list_model_button.h"
@@ -116,6 +117,9 @@ Result<std::unique_ptr<Session>> Session::Open(const AppOptions& options) {
                    "move the link away"};
   }
 
+  // The bake's cache is outside the data folder, and only a cache: a
+  // folder that cannot be used costs a bake, never the run.
+  NavMesh::UseCacheFolder(options.noCache ? std::filesystem::path{} : ChooseCacheDir());
   Result<std::filesystem::path> prepared = PrepareDataDir(dir, DataDirSource(options.dataDir));
   if (!prepared) return Error{prepared.error()};
   Result<DataDirLock> lock = DataDirLock::Take(*prepared);

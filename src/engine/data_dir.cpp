@@ -48,6 +48,16 @@ Result<std::filesystem::path> ChooseDataDir(std::string_view flag) {
   return ChooseDataDir(flag, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+std::filesystem::path ChooseCacheDir(const char* xdgCacheHome, const char* home) {
+  if (UsableXdg(xdgCacheHome)) return std::filesystem::path(xdgCacheHome) / "hookline";
+  if (home && home[0] == '/') return std::filesystem::path(home) / ".cache" / "hookline";
+  return {};
+}
+
+std::filesystem::path ChooseCacheDir() {
+  return ChooseCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+}
+
 const char* DataDirSource(std::string_view flag, const char* xdgDataHome) {
   if (!flag.empty()) return "--data-dir";
   return UsableXdg(xdgDataHome) ? "$XDG_DATA_HOME" : "$HOME";

@@ -21,6 +21,12 @@ Result<std::filesystem::path> ChooseDataDir(std::string_view flag);
 const char* DataDirSource(std::string_view flag, const char* xdgDataHome);
 const char* DataDirSource(std::string_view flag);
 
+// The cache folder: what the game can make again but would rather not
+// (baked nav tiles). $XDG_CACHE_HOME/hookline, else ~/.cache/hookline; empty
+// when neither is set. Never the data folder: a cache may be wiped at will.
+std::filesystem::path ChooseCacheDir(const char* xdgCacheHome, const char* home);
+std::filesystem::path ChooseCacheDir();
+
 // Creates the folder (and its parents) when missing and proves that a file
 // can be written there; returns its absolute path. `chosenBy` (as
 // DataDirSource says it) goes into the message when the folder is unusable.

@@ -35,6 +35,22 @@ TEST(DataDirTest, FlagThenXdgDataHomeThenHome) {
   EXPECT_NE(none.error().find("--data-dir"), std::string::npos);
 }
 
+TEST(DataDirTest, CacheFolderIsXdgCacheHomeThenHomeAndNeverTheDataFolder) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* want;
+  } cases[] = {
+      {"/xdg-cache", "/home/u", "/xdg-cache/hookline"},
+      {nullptr, "/home/u", "/home/u/.cache/hookline"},
+      {"", "/home/u", "/home/u/.cache/hookline"},           // empty: unset
+      {"rel/cache", "/home/u", "/home/u/.cache/hookline"},  // relative: ignored
+      {nullptr, nullptr, ""},                               // none: no cache
+      {nullptr, "rel/home", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChooseCacheDir(c.xdg, c.home).string(), c.want);
+}
+
 struct PrepareTest : ::testing::Test {
   fs::path root;
   void SetUp() override {

@@ -1,15 +1,18 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/nav/baked_tiles.h"
 #include "engine/physics/collider.h"
@@ -24,6 +27,13 @@ constexpr int kRoundSides = 16;
 constexpr unsigned short kWalkFlag = 1;
 // Half the side of the box a nearest search tries first (see OverPolygon).
 constexpr float kTightReach = 0.01f;
+// How far inside a polygon a point must lie for no rounding to put it on
+// another (see OverHint); the arena's coordinates are tens of metres.
+constexpr float kInside = 1e-3f;
+// Polygons that cross by less than this count as touching (see Separate):
+// shared corners, rounded. Well below kInside, so a point kInside inside one
+// polygon is never inside another that touches it.
+constexpr float kTouch = 1e-4f;
 
 struct Geometry {
   std::vector<float> verts;
@@ -145,6 +155,45 @@ bool Finite(const Solid& s) {
   return s.center.IsFinite() && s.half.IsFinite() && s.rotation.IsFinite();
 }
 
+// Whether no two polygons of the tile overlap seen from above (a floor of one
+// level: touching along an edge or at a corner is not overlapping). Each
+// polygon is convex, so two overlap unless an edge of one separates them.
+bool Separate(const dtMeshTile& tile) {
+  const int count = tile.header->polyCount;
+  auto vertex = [&](const dtPoly& p, int i) { return &tile.verts[p.verts[i] * 3]; };
+  // Whether an edge of `a` has all of `b` on its outer side (or on it).
+  auto splits = [&](const dtPoly& a, const dtPoly& b) {
+    float turn = 0;  // the winding of `a`, so that "outer" is known
+    for (int i = 0; i < a.vertCount; ++i) {
+      const float* u = vertex(a, i);
+      const float* v = vertex(a, (i + 1) % a.vertCount);
+      turn += u[0] * v[2] - v[0] * u[2];
+    }
+    for (int i = 0; i < a.vertCount; ++i) {
+      const float* u = vertex(a, i);
+      const float* v = vertex(a, (i + 1) % a.vertCount);
+      const float ex = v[0] - u[0], ez = v[2] - u[2];
+      const float len = std::sqrt(ex * ex + ez * ez);
+      if (!(len > 0)) continue;
+      bool apart = true;
+      for (int j = 0; j < b.vertCount && apart; ++j) {
+        const float* w = vertex(b, j);
+        const float side = (ex * (w[2] - u[2]) - ez * (w[0] - u[0])) / len;
+        apart = turn > 0 ? side <= kTouch : side >= -kTouch;
+      }
+      if (apart) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j) {
+      const dtPoly& a = tile.polys[i];
+      const dtPoly& b = tile.polys[j];
+      if (!splits(a, b) && !splits(b, a)) return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 struct NavMesh::Impl {
@@ -154,7 +203,8 @@ struct NavMesh::Impl {
   bool tried = false;
   int polygons = 0;
   float agentHeight = 2;
-  float climb = 0;  // the tile's walkable climb, as Detour's nearest search reads it
+  float climb = 0;        // the tile's walkable climb, as Detour's nearest search reads it
+  bool separate = false;  // no two polygons overlap seen from above (see Separate)
 
   // Takes the tile (Detour's data, which the mesh then frees).
   bool Adopt(unsigned char* data, int size, int polygonCount) {
@@ -167,6 +217,7 @@ struct NavMesh::Impl {
     if (!navQuery || dtStatusFailed(navQuery->init(navMesh.get(), 2048))) return false;
     const dtMeshTile* tile = static_cast<const dtNavMesh&>(*navMesh).getTile(0);
     climb = tile && tile->header ? tile->header->walkableClimb : 0;
+    separate = tile && Separate(*tile);
     mesh = std::move(navMesh);
     query = std::move(navQuery);
     polygons = polygonCount;
@@ -192,12 +243,40 @@ struct NavMesh::Impl {
     return d > 0 ? 0 : ref;
   }
 
-  dtPolyRef Nearest(Vec3 p, float reach, float* onMesh) const {
+  // What OverPolygon would find, from a polygon the caller expects the point
+  // over, without the search: when the point is over `hint` within climbing
+  // height and further than kInside from each of its edges, and no two
+  // polygons of the mesh overlap, every other polygon is at a distance above
+  // 0, so the search would find `hint`, and its point from the same call.
+  dtPolyRef OverHint(dtPolyRef hint, const float* center, float* nearest) const {
+    if (!hint || !separate) return 0;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh->getTileAndPolyByRef(hint, &tile, &poly)) ||
+        !(poly->flags & filter.getIncludeFlags()) || (poly->flags & filter.getExcludeFlags()))
+      return 0;
+    float verts[DT_VERTS_PER_POLYGON * 3], edgeDistance[DT_VERTS_PER_POLYGON],
+        edgeAt[DT_VERTS_PER_POLYGON];
+    const int n = poly->vertCount;
+    for (int i = 0; i < n; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (!dtDistancePtPolyEdgesSqr(center, verts, n, edgeDistance, edgeAt)) return 0;
+    for (int i = 0; i < n; ++i)
+      if (edgeDistance[i] <= kInside * kInside) return 0;
+    bool over = false;
+    if (dtStatusFailed(query->closestPointOnPoly(hint, center, nearest, &over)) || !over) return 0;
+    return std::fabs(center[1] - nearest[1]) - climb > 0 ? 0 : hint;
+  }
+
+  dtPolyRef Nearest(Vec3 p, float reach, float* onMesh, dtPolyRef hint = 0) const {
     if (!query || !p.IsFinite() || !(reach >= 0)) return 0;
     float center[3] = {p.x, p.y, p.z};
     float extents[3] = {reach, agentHeight, reach};
     float nearest[3];
-    dtPolyRef ref = reach > kTightReach ? OverPolygon(center, nearest) : 0;
+    dtPolyRef ref = 0;
+    if (reach > kTightReach) {
+      ref = OverHint(hint, center, nearest);
+      if (!ref) ref = OverPolygon(center, nearest);
+    }
     if (!ref &&
         (dtStatusFailed(query->findNearestPoly(center, extents, &filter, &ref, nearest)) || !ref))
       return 0;
@@ -237,6 +316,8 @@ int NavMesh::polygonCount() const {
 bool NavMesh::Bake() {
   Impl& m = *impl_;
   m.tried = true;
+  static std::atomic<uint64_t> bakes{0};
+  bake_ = ++bakes;
   m.query.reset();
   m.mesh.reset();
   m.polygons = 0;
@@ -397,6 +478,10 @@ bool NavMesh::Bake() {
   return m.Adopt(data, size, poly->npolys);
 }
 
+void NavMesh::UseCacheFolder(std::filesystem::path folder) {
+  baked_tiles::SetCacheFolder(std::move(folder));
+}
+
 bool NavMesh::SamplePosition(Vec3 p, Vec3& onMesh, float maxDistance) const {
   EnsureBaked();
   float out[3];
@@ -410,11 +495,22 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float max
   EnsureBaked();
   corners.clear();
   if (partial) *partial = false;
+  NavPlace start, end;
+  if (!Locate(from, start, maxDistance) || !Locate(to, end, maxDistance)) return false;
+  return FindPath(start, end, corners, partial);
+}
+
+bool NavMesh::FindPath(const NavPlace& from, const NavPlace& to, std::vector<Vec3>& corners,
+                       bool* partial) const {
+  EnsureBaked();
+  corners.clear();
+  if (partial) *partial = false;
   const Impl& m = *impl_;
-  float start[3], end[3];
-  dtPolyRef startRef = m.Nearest(from, maxDistance, start);
-  dtPolyRef endRef = m.Nearest(to, maxDistance, end);
-  if (!startRef || !endRef) return false;
+  if (!m.query || !from.polygon || !to.polygon) return false;
+  const dtPolyRef startRef = static_cast<dtPolyRef>(from.polygon);
+  const dtPolyRef endRef = static_cast<dtPolyRef>(to.polygon);
+  const float start[3] = {from.point.x, from.point.y, from.point.z};
+  const float end[3] = {to.point.x, to.point.y, to.point.z};
   dtPolyRef polys[kMaxPolys];
   int count = 0;
   dtStatus st =
@@ -438,10 +534,10 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float max
   return true;
 }
 
-bool NavMesh::Locate(Vec3 p, NavPlace& place, float maxDistance) const {
+bool NavMesh::Locate(Vec3 p, NavPlace& place, float maxDistance, uint64_t hint) const {
   EnsureBaked();
   float out[3];
-  dtPolyRef ref = impl_->Nearest(p, maxDistance, out);
+  dtPolyRef ref = impl_->Nearest(p, maxDistance, out, static_cast<dtPolyRef>(hint));
   if (!ref) return false;
   place = {static_cast<uint64_t>(ref), {out[0], out[1], out[2]}};
   return true;
@@ -452,7 +548,7 @@ bool NavMesh::MoveAlongSurface(Vec3 from, Vec3 to, Vec3& out, float maxDistance)
   return Locate(from, place, maxDistance) && MoveAlongSurface(place, to, out);
 }
 
-bool NavMesh::MoveAlongSurface(const NavPlace& from, Vec3 to, Vec3& out) const {
+bool NavMesh::MoveAlongSurface(const NavPlace& from, Vec3 to, Vec3& out, uint64_t* ends) const {
   EnsureBaked();
   const Impl& m = *impl_;
   if (!from.polygon || !m.query || !to.IsFinite()) return false;
@@ -469,6 +565,7 @@ bool NavMesh::MoveAlongSurface(const NavPlace& from, Vec3 to, Vec3& out) const {
     float h;
     if (dtStatusSucceed(m.query->getPolyHeight(visited[nvisited - 1], result, &h))) result[1] = h;
   }
+  if (ends) *ends = nvisited > 0 ? visited[nvisited - 1] : 0;
   out = {result[0], result[1], result[2]};
   return true;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/nav/nav_mesh.h"
 
 namespace hl {
 
@@ -77,10 +76,30 @@ bool NavMeshAgent::isOnNavMesh() const {
   return Mesh()->SamplePosition(transform().position(), onMesh, Reach());
 }
 
-bool NavMeshAgent::Plan(Vec3 from) {
-  std::vector<Vec3> path;
-  if (!Mesh()->FindPath(from, destination_, path, Reach())) return false;
-  corners_.assign(path.begin() + 1, path.end());  // the first corner is where it stands
+void NavMeshAgent::CheckBake() {
+  const uint64_t bake = Mesh()->bake();
+  if (bake == placesBake_) return;
+  placesBake_ = bake;
+  target_ = {};
+  lastPolygon_ = 0;
+}
+
+bool NavMeshAgent::LocateSelf(Vec3 pos, NavPlace& here) {
+  CheckBake();
+  if (!Mesh()->Locate(pos, here, Reach(), lastPolygon_)) return false;
+  lastPolygon_ = here.polygon;
+  return true;
+}
+
+bool NavMeshAgent::Plan(const NavPlace& from) {
+  CheckBake();
+  if (!target_.polygon && !Mesh()->Locate(destination_, target_, Reach())) return false;
+  // The path's first corner is where the agent stands.
+  if (!Mesh()->FindPath(from, target_, corners_) || corners_.empty()) {
+    corners_.clear();
+    return false;
+  }
+  corners_.erase(corners_.begin());
   return true;
 }
 
@@ -92,9 +111,13 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   if (!target.IsFinite() || !mesh->SamplePosition(target, snapped, kDestinationReach)) return false;
   Vec3 pos = transform().position();
   Vec3 previous = destination_;
+  NavPlace previousTarget = target_;
   destination_ = snapped;
-  if (!pos.IsFinite() || !Plan(pos)) {
+  target_ = {};
+  NavPlace here;
+  if (!pos.IsFinite() || !LocateSelf(pos, here) || !Plan(here)) {
     destination_ = previous;
+    target_ = previousTarget;
     corners_.clear();
     return false;
   }
@@ -120,13 +143,13 @@ void NavMeshAgent::OnFrame() {
   NavMesh* mesh = Mesh();
   Transform& t = transform();
   Vec3 pos = t.position();
-  // One search: the move below starts from the polygon it finds.
+  // One search: the move below, and a new plan, start from the polygon it finds.
   NavPlace here;
-  if (!pos.IsFinite() || !mesh->Locate(pos, here, Reach())) {
+  if (!pos.IsFinite() || !LocateSelf(pos, here)) {
     ResetPath();  // pushed or dragged off the mesh: nowhere to walk from
     return;
   }
-  if (placedValid_ && Flat(pos, placed_) > kReplan && !Plan(pos)) {
+  if (placedValid_ && Flat(pos, placed_) > kReplan && !Plan(here)) {
     ResetPath();
     return;
   }
@@ -158,7 +181,7 @@ void NavMeshAgent::OnFrame() {
     }
   }
   Vec3 slid;
-  if (mesh->MoveAlongSurface(here, next, slid)) {
+  if (mesh->MoveAlongSurface(here, next, slid, &lastPolygon_)) {
     // Keep the object's own height above the floor, following the floor.
     next = {slid.x, pos.y + (slid.y - here.point.y), slid.z};
   } else {

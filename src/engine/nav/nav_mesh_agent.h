@@ -20,10 +20,9 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/nav/nav_mesh.h"
 
 namespace hl {
-
-class NavMesh;
 
 class NavMeshAgent : public Component {
  public:
@@ -56,8 +55,13 @@ class NavMeshAgent : public Component {
 
  private:
   NavMesh* Mesh() const;
-  bool Plan(Vec3 from);
+  bool Plan(const NavPlace& from);
   float Reach() const;
+  // Where the object stands on the mesh; the polygon it last walked onto
+  // goes along as the search's hint.
+  bool LocateSelf(Vec3 pos, NavPlace& here);
+  // Drops the places kept from a mesh that has been baked again since.
+  void CheckBake();
 
   std::vector<Vec3> corners_;  // still to visit, the destination last
   Vec3 destination_;
@@ -66,6 +70,9 @@ class NavMeshAgent : public Component {
   Vec3 velocity_;
   Vec3 placed_;  // where this agent last put its object
   bool placedValid_ = false;
+  NavPlace target_;                  // destination_ as the path search places it
+  uint64_t lastPolygon_ = 0;         // where its last step ended, as a hint
+  uint64_t placesBake_ = 0;          // the bake (NavMesh::bake) target_ belongs to
   mutable NavMesh* mesh_ = nullptr;  // the System<NavMesh> of the scene numbered meshScene_
   mutable uint64_t meshScene_ = 0;
 };

@@ -22,6 +22,8 @@ void NavMesh::EnsureBaked() const {
   std::fprintf(stderr, "hookline: this build has no navigation; bots stand where they are\n");
 }
 
+void NavMesh::UseCacheFolder(std::filesystem::path) {}
+
 bool NavMesh::ready() const {
   EnsureBaked();
   return false;
@@ -36,16 +38,19 @@ bool NavMesh::Bake() {
 bool NavMesh::SamplePosition(Vec3, Vec3&, float) const {
   return false;
 }
+bool NavMesh::FindPath(const NavPlace&, const NavPlace&, std::vector<Vec3>&, bool*) const {
+  return false;
+}
 bool NavMesh::FindPath(Vec3, Vec3, std::vector<Vec3>&, float, bool*) const {
   return false;
 }
-bool NavMesh::Locate(Vec3, NavPlace&, float) const {
+bool NavMesh::Locate(Vec3, NavPlace&, float, uint64_t) const {
   return false;
 }
 bool NavMesh::MoveAlongSurface(Vec3, Vec3, Vec3&, float) const {
   return false;
 }
-bool NavMesh::MoveAlongSurface(const NavPlace&, Vec3, Vec3&) const {
+bool NavMesh::MoveAlongSurface(const NavPlace&, Vec3, Vec3&, uint64_t*) const {
   return false;
 }
 
