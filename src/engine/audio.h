@@ -15,7 +15,12 @@ struct AudioClip {
   std::string name;
   int sampleRate = 22050;
   std::vector<float> samples;  // mono, -1..1
-  float length() const { return samples.empty() ? 0 : samples.size() / float(sampleRate); }
+  // A silent clip's length in samples: a run nobody hears builds none.
+  size_t silentFrames = 0;
+  float length() const {
+    const size_t n = samples.empty() ? silentFrames : samples.size();
+    return n == 0 ? 0 : n / float(sampleRate);
+  }
 };
 
 class AudioSource;

@@ -74,7 +74,18 @@ bool Silenced() {
 Mix::Mix(int sampleRate, float seconds, bool loop)
     : rate_(sampleRate),
       loop_(loop),
-      samples_(static_cast<size_t>(std::lround(seconds * static_cast<float>(sampleRate)))) {}
+      frames_(std::max<int64_t>(0, std::lround(seconds * static_cast<float>(sampleRate)))) {
+  if (!Silenced()) samples_.resize(static_cast<size_t>(frames_));
+}
+
+std::shared_ptr<const AudioClip> Mix::Clip(std::string name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = rate_;
+  if (samples_.empty()) clip->silentFrames = static_cast<size_t>(frames_);
+  clip->samples = std::move(samples_);
+  return clip;
+}
 
 int64_t Mix::Index(float seconds) const {
   return static_cast<int64_t>(std::lround(seconds * static_cast<float>(rate_)));

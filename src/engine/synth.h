@@ -17,8 +17,9 @@ namespace hl::synth {
 constexpr float kTau = 6.28318530718f;
 
 // A run that nobody hears (headless) needs a clip's length, not its sound:
-// once silenced, every clip is built at its full length but left silent,
-// which costs next to nothing. For the whole process, before any clip is made.
+// once silenced, a mix keeps only its length (no samples, so none to clear,
+// which for the music was a third of a headless start-up) and a one-shot is
+// left silent. For the whole process, before any clip is made.
 void Silence();
 bool Silenced();
 
@@ -169,7 +170,7 @@ class Svf {
 class Mix {
  public:
   Mix(int sampleRate, float seconds, bool loop);
-  int64_t size() const { return static_cast<int64_t>(samples_.size()); }
+  int64_t size() const { return frames_; }
   int64_t Index(float seconds) const;
   // Adds a rendered sound starting at `start` seconds; what falls past the
   // end wraps round on a loop and is dropped on a one-shot.
@@ -183,7 +184,10 @@ class Mix {
     Span(Index(start), static_cast<int64_t>(length * static_cast<float>(rate_)),
          [&](int64_t k) { return voice(static_cast<float>(k) * dt); });
   }
+  // Empty once silenced.
   std::vector<float>& samples() { return samples_; }
+  // The mix as a clip, its samples moved into it.
+  std::shared_ptr<const AudioClip> Clip(std::string name);
 
  private:
   // Adds `sample(k)` at index first + k for k in 0..n-1, wrapping or
@@ -210,6 +214,7 @@ class Mix {
 
   int rate_;
   bool loop_;
+  int64_t frames_;
   std::vector<float> samples_;
 };
 

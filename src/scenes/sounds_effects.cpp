@@ -63,7 +63,7 @@ std::shared_ptr<const AudioClip> Kill0() {
   Chime(mix, 0.0f, 83, 0.3f, 0.5f);
   Chime(mix, 0.08f, 88, 0.45f, 0.55f);
   Finish(mix.samples(), kSoundRate, false, kCuePeak * 0.85f);
-  return MakeClip("kill_0", kSoundRate, std::move(mix.samples()));
+  return mix.Clip("kill_0");
 }
 
 std::shared_ptr<const AudioClip> Kill1() {
@@ -73,7 +73,7 @@ std::shared_ptr<const AudioClip> Kill1() {
   Chime(mix, 0.14f, 88, 0.58f, 0.55f, 0.004f);
   Shimmer(mix, 0.14f, 0.55f, 0.08f, 21);
   Finish(mix.samples(), kSoundRate, false, kCuePeak * 0.92f);
-  return MakeClip("kill_1", kSoundRate, std::move(mix.samples()));
+  return mix.Clip("kill_1");
 }
 
 std::shared_ptr<const AudioClip> Kill2() {
@@ -86,7 +86,7 @@ std::shared_ptr<const AudioClip> Kill2() {
   for (int midi : {69, 73, 76}) Chime(mix, 0.18f, static_cast<float>(midi), 0.9f, 0.16f);
   Shimmer(mix, 0.18f, 0.9f, 0.12f, 23);
   Finish(mix.samples(), kSoundRate, false, kCuePeak);
-  return MakeClip("kill_2", kSoundRate, std::move(mix.samples()));
+  return mix.Clip("kill_2");
 }
 
 // One link striking the next: two inharmonic partials that ring briefly.
@@ -129,7 +129,7 @@ std::shared_ptr<const AudioClip> Throw() {
     gap *= 1.1f;
   }
   Finish(mix.samples(), kSoundRate, false, kThrowPeak);
-  return MakeClip("throw", kSoundRate, std::move(mix.samples()));
+  return mix.Clip("throw");
 }
 
 std::shared_ptr<const AudioClip> Catch() {
@@ -154,7 +154,7 @@ std::shared_ptr<const AudioClip> Catch() {
     });
   }
   Finish(mix.samples(), kSoundRate, false, kCuePeak);
-  return MakeClip("catch", kSoundRate, std::move(mix.samples()));
+  return mix.Clip("catch");
 }
 
 std::shared_ptr<const AudioClip> CountdownTick() {
@@ -168,7 +168,7 @@ std::shared_ptr<const AudioClip> CountdownTick() {
     return (Sine(a) + 0.4f * Sine(b)) * env.Next();
   });
   Finish(mix.samples(), kSoundRate, false, kCuePeak * 0.85f);
-  return MakeClip("countdown_tick", kSoundRate, std::move(mix.samples()));
+  return mix.Clip("countdown_tick");
 }
 
 std::shared_ptr<const AudioClip> CountdownGo() {
@@ -192,7 +192,7 @@ std::shared_ptr<const AudioClip> CountdownGo() {
   }
   // Its held square is dense: a lower peak keeps it as loud as the others.
   Finish(mix.samples(), kSoundRate, false, 0.7f * kCuePeak);
-  return MakeClip("countdown_go", kSoundRate, std::move(mix.samples()));
+  return mix.Clip("countdown_go");
 }
 
 }  // namespace hl::sound_build

@@ -245,7 +245,7 @@ std::shared_ptr<const AudioClip> MatchMusic() {
   std::vector<float>& out = rhythm.samples();
   for (size_t i = 0; i < out.size(); ++i) out[i] += tunes.samples()[i];
   Finish(out, kSoundRate, true, 0.7f);
-  return MakeClip("match_music", kSoundRate, std::move(out));
+  return rhythm.Clip("match_music");
 }
 
 }  // namespace hl::sound_build

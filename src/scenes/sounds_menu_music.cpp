@@ -139,7 +139,7 @@ std::shared_ptr<const AudioClip> MenuMusic() {
   std::vector<float>& out = bed.samples();
   for (size_t i = 0; i < out.size(); ++i) out[i] += keys.samples()[i];
   Finish(out, kSoundRate, true, 0.6f);
-  return MakeClip("menu_music", kSoundRate, std::move(out));
+  return bed.Clip("menu_music");
 }
 
 }  // namespace hl::sound_build

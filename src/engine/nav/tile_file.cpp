@@ -52,9 +52,22 @@ struct Reader {
   }
 };
 
+// The `count` values of type T at `at`, copied out (the tile's bytes need not
+// be aligned for T).
+template <class T>
+std::vector<T> Copy(const unsigned char* at, size_t count) {
+  std::vector<T> out(count);
+  if (count > 0) std::memcpy(out.data(), at, count * sizeof(T));
+  return out;
+}
+
+// Coordinates no arena comes near, small enough that no distance Detour
+// works out from them overflows.
+constexpr float kFar = 1e6f;
+
 bool Finite(const float* v, size_t n) {
   for (size_t i = 0; i < n; ++i)
-    if (!std::isfinite(v[i])) return false;
+    if (!(std::fabs(v[i]) <= kFar)) return false;
   return true;
 }
 
@@ -137,8 +150,7 @@ bool ValidTile(const unsigned char* data, size_t size) {
   // A one-tile mesh takes the tile's bounds as its grid: an empty or huge
   // tile would divide by zero or overflow the tile coordinates.
   for (int i = 0; i < 3; ++i)
-    if (!(h.bmax[i] >= h.bmin[i]) || std::fabs(h.bmin[i]) > 1e6f || std::fabs(h.bmax[i]) > 1e6f)
-      return false;
+    if (!(h.bmax[i] >= h.bmin[i])) return false;
   if (!(h.bmax[0] > h.bmin[0]) || !(h.bmax[2] > h.bmin[2])) return false;
 
   // The parts in the order and with the padding Detour lays them out.
@@ -154,24 +166,19 @@ bool ValidTile(const unsigned char* data, size_t size) {
     return false;
 
   const unsigned char* at = data + header;
-  std::vector<float> vertex(size_t(h.vertCount) * 3);
-  std::memcpy(vertex.data(), at, vertex.size() * sizeof(float));
+  const std::vector<float> vertex = Copy<float>(at, size_t(h.vertCount) * 3);
   if (!Finite(vertex.data(), vertex.size())) return false;
   at += verts;
-  std::vector<dtPoly> poly(size_t(h.polyCount));
-  std::memcpy(poly.data(), at, poly.size() * sizeof(dtPoly));
+  const std::vector<dtPoly> poly = Copy<dtPoly>(at, size_t(h.polyCount));
   at += polys + links;
-  std::vector<dtPolyDetail> detail(size_t(h.detailMeshCount));
-  std::memcpy(detail.data(), at, detail.size() * sizeof(dtPolyDetail));
+  const std::vector<dtPolyDetail> detail = Copy<dtPolyDetail>(at, size_t(h.detailMeshCount));
   at += detailMeshes;
-  std::vector<float> detailVertex(size_t(h.detailVertCount) * 3);
-  std::memcpy(detailVertex.data(), at, detailVertex.size() * sizeof(float));
+  const std::vector<float> detailVertex = Copy<float>(at, size_t(h.detailVertCount) * 3);
   if (!Finite(detailVertex.data(), detailVertex.size())) return false;
   at += detailVerts;
   const unsigned char* tris = at;
   at += detailTris;
-  std::vector<dtBVNode> nodes(size_t(h.bvNodeCount));
-  std::memcpy(nodes.data(), at, nodes.size() * sizeof(dtBVNode));
+  const std::vector<dtBVNode> nodes = Copy<dtBVNode>(at, size_t(h.bvNodeCount));
 
   for (size_t i = 0; i < poly.size(); ++i) {
     const dtPoly& p = poly[i];
@@ -188,9 +195,17 @@ bool ValidTile(const unsigned char* data, size_t size) {
     if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h.detailVertCount) ||
         uint64_t(d.triBase) + d.triCount > uint64_t(h.detailTriCount))
       return false;
-    for (unsigned t = 0; t < d.triCount; ++t)
-      for (int k = 0; k < 3; ++k)
-        if (tris[(size_t(d.triBase) + t) * 4 + k] >= p.vertCount + d.vertCount) return false;
+    // Detour's search for the nearest edge takes the first boundary edge of
+    // the polygon's triangles and reads through a null pointer without one.
+    bool boundary = false;
+    for (unsigned t = 0; t < d.triCount; ++t) {
+      const unsigned char* tri = &tris[(size_t(d.triBase) + t) * 4];
+      for (int k = 0; k < 3; ++k) {
+        if (tri[k] >= p.vertCount + d.vertCount) return false;
+        boundary = boundary || (((tri[3] >> (2 * k)) & 0x3) & DT_DETAIL_EDGE_BOUNDARY);
+      }
+    }
+    if (!boundary) return false;
   }
   // A leaf names a polygon; any other node says how far its subtree
   // reaches, which must stay inside the tree.
