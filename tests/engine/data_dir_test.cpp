@@ -1,11 +1,12 @@
 #include "engine/data_dir.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "fixtures/temp_dir.h"
 
 using namespace hl;
 namespace fs = std::filesystem;
@@ -52,13 +53,8 @@ TEST(DataDirTest, CacheFolderIsXdgCacheHomeThenHomeAndNeverTheDataFolder) {
 }
 
 struct PrepareTest : ::testing::Test {
-  fs::path root;
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "hl-data-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-  }
-  void TearDown() override { fs::remove_all(root); }
+  hl::fixture::TempDir temp{"hl-data-"};
+  fs::path root = temp.path;
 };
 
 TEST_F(PrepareTest, CreatesMissingFoldersAndLeavesNothingBehind) {

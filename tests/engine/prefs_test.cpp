@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "engine/prefs_sqlite.h"
+#include "fixtures/temp_dir.h"
 
 using namespace hl;
 namespace fs = std::filesystem;
@@ -21,15 +21,9 @@ std::string ReadAll(const fs::path& p) {
 }
 
 struct PrefsTest : ::testing::Test {
-  fs::path dir;
-  fs::path file;
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "hl-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    file = dir / SqlitePrefStore::kFileName;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  hl::fixture::TempDir temp{"hl-prefs-"};
+  fs::path dir = temp.path;
+  fs::path file = dir / SqlitePrefStore::kFileName;
 
   std::unique_ptr<SqlitePrefStore> OpenOk() {
     auto r = SqlitePrefStore::Open(file);

@@ -2,7 +2,6 @@
 // limits count real time, so a pause never makes it hang, and the match's
 // summary line is printed once when --until-finished ends the run.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "engine/engine.h"
+#include "fixtures/temp_dir.h"
 
 using namespace hl;
 namespace fs = std::filesystem;
@@ -17,13 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct RunEnd : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "hl-match-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  fixture::TempDir temp{"hl-match-run-"};
+  fs::path dir = temp.path;
 
   std::unique_ptr<Session> Open(AppOptions opt) {
     opt.dataDir = (dir / "data").string();

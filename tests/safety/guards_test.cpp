@@ -1,7 +1,6 @@
 // The small guards the refusals rest on: printable messages and a store that
 // never keeps a non-finite float.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "engine/prefs_sqlite.h"
 #include "engine/result.h"
+#include "fixtures/temp_dir.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ TEST(Printable, EscapesWhatWouldMoveTheTerminalAndKeepsText) {
 }
 
 TEST(PrefStoreGuard, ANonFiniteFloatIsNeverStored) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "hl-guard-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const std::filesystem::path db = std::filesystem::path(tmpl) / "prefs.sqlite3";
+  hl::fixture::TempDir temp("hl-guard-");
+  ASSERT_FALSE(temp.path.empty());
+  const std::filesystem::path db = temp.path / "prefs.sqlite3";
   {
     auto store = hl::SqlitePrefStore::Open(db);
     ASSERT_TRUE(store.ok()) << store.error();
@@ -57,7 +57,6 @@ TEST(PrefStoreGuard, ANonFiniteFloatIsNeverStored) {
   ASSERT_TRUE(reread.ok()) << reread.error();
   EXPECT_EQ((*reread)->values().size(), 1u) << "only the finite value reached the file";
   EXPECT_EQ((*reread)->GetFloat("Gold", 0), 5);
-  std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

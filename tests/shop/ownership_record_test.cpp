@@ -1,7 +1,6 @@
 // The ownership record's file form, the skin catalogues' data, and the
 // atomic whole-file writer it is saved with.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "engine/assets.h"
 #include "engine/atomic_file.h"
 #include "engine/engine.h"
+#include "fixtures/temp_dir.h"
 #include "game/hook/hook.h"
 #include "game/shop/list_model_button.h"
 #include "game/shop/skin_catalogue.h"
@@ -155,13 +155,8 @@ TEST(SkinCatalogues, RefuseEntriesThatDoNotHoldTogether) {
 }
 
 struct AtomicFileTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "hl-atomic-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  hl::fixture::TempDir temp{"hl-atomic-"};
+  fs::path dir = temp.path;
   size_t Entries() const {
     return static_cast<size_t>(
         std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
