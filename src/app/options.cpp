@@ -179,13 +179,15 @@ constexpr FlagSpec kFlags[] = {
      "--seed on; one CSV row each on stdout, then a summary on stderr",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (!ParseNumber(v, p.o.batch) || p.o.batch < 1 || p.o.batch > kMaxBatch)
-         return Bad(f, v, "a number of matches from 1 to 1000000 (e.g. --batch 100)");
+         return Bad(
+             f, v,
+             "a number of matches from 1 to " + std::to_string(kMaxBatch) + " (e.g. --batch 100)");
        return {};
      }},
     {"--jobs", "4", false, "J", "matches a --batch plays at once (default: one per core)",
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        if (!ParseNumber(v, p.o.jobs) || p.o.jobs < 1 || p.o.jobs > kMaxJobs)
-         return Bad(f, v, "a number from 1 to 1024 (e.g. --jobs 4)");
+         return Bad(f, v, "a number from 1 to " + std::to_string(kMaxJobs) + " (e.g. --jobs 4)");
        return {};
      }},
     {"--input", "FILE", false, "FILE", "timed input script (keys, sticks, clicks, pointer, text)",
@@ -254,7 +256,10 @@ constexpr FlagSpec kFlags[] = {
      [](Parsed& p, std::string_view f, std::string_view v) -> std::optional<Error> {
        // A screenshot run never waits for the player, so it must reach its mark.
        if (!GameSeconds(v, p.o.screenshotAt, 0) || p.o.screenshotAt > kUntilFinishedCap)
-         return Bad(f, v, "game seconds from 0 to 3600 (e.g. --screenshot-at 2)");
+         return Bad(f, v,
+                    "game seconds from 0 to " +
+                        std::to_string(static_cast<int>(kUntilFinishedCap)) +
+                        " (e.g. --screenshot-at 2)");
        return {};
      }},
 };
@@ -354,7 +359,8 @@ Result<AppOptions> ParseArgs(std::span<const std::string_view> args) {
     p.o.untilFinished = true;
     p.o.scene = 1;
     if (p.o.jobs == 0)
-      p.o.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 1024u));
+      p.o.jobs = static_cast<int>(
+          std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMaxJobs)));
   }
   if (std::optional<Error> e = CheckTogether(p)) return *e;
   std::sort(p.o.dumpAt.begin(), p.o.dumpAt.end());
