@@ -24,7 +24,8 @@ namespace {
 constexpr float kFrame = 1 / 60.0f;
 
 struct Match : fixture::AuthoredMatch {
-  explicit Match(bool shake = true, bool autopilot = false) {
+  explicit Match(bool shake = true, bool autopilot = false, uint64_t seed = 1)
+      : AuthoredMatch(seed) {
     engine.settings.Set("cameraShake", shake ? "true" : "false");
     engine.settings.Set("autopilot", autopilot ? "true" : "false");
     engine.prefs().SetString("Name", "Ada");
@@ -157,7 +158,7 @@ TEST(HitFeedback, TheResultsHideTheFeedAndTheBanner) {
 }
 
 TEST(HitFeedback, TheHookReportsCatchesAndKillsOfARealMatch) {
-  Match m(true, true);
+  Match m(true, true, 5);  // its first kill comes at about 15 s
   GameObject& player = m.Object("Player");
   auto* pc = player.GetComponent<PlayerController>();
   bool lineSeen = false, died = false, bannerSeen = false;

@@ -105,10 +105,33 @@ TEST_F(MatchRun, ATimeLimitMatchEndsAtZeroWithTheVerdictByCounts) {
   }
 }
 
+// A caught bot is dragged at the chain's speed; let go, it must not keep
+// that speed, or it sails over a wall and falls for ever and this match
+// (the player against one bot) never reaches its kill limit.
+TEST_F(MatchRun, ADraggedBotLetGoStaysInTheArenaAndTheOneAgainstOneMatchEnds) {
+  const std::vector<std::string> oneAgainstOne = {
+      "--set-pref", "RedTeamCount=0", "--set-pref", "BlueTeamCount=1", "--set-pref", "GameKill=1",
+      "--set-pref", "GameTime=0",     "--set-pref", "MaxCount=5",      "--set-pref", "TimerGame=0"};
+  Outcome r =
+      Run(Join({"--headless", "--scene", "1", "--seed", "710", "--until-finished", "--autopilot",
+                "--data-dir", "data", "--dump", "run.jsonl", "--dump-every", "1"},
+               oneAgainstOne));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("match over"), std::string::npos) << r.out;
+  std::vector<Json> lines = ReadLines(dir / "run.jsonl");
+  ASSERT_FALSE(lines.empty());
+  for (const Json& line : lines)
+    for (const char* name : {"Player", "BlueBot0"}) {
+      const Json* f = FindObject(line, name);
+      ASSERT_NE(f, nullptr) << name;
+      EXPECT_GT((*f)["position"][1].get<double>(), -0.5) << name << " at " << line["t"];
+    }
+}
+
 TEST_F(MatchRun, TheRewardIsPaidOnceAfterAClickOnTheRewardButton) {
   // The match ends at 45 s; the button is pressed twice after it.
   Write("collect.txt", "50 click SetGoldButton\n51 click SetGoldButton\n");
-  Outcome r = Run(Join({"--headless", "--scene", "1", "--seed", "3", "--seconds", "53",
+  Outcome r = Run(Join({"--headless", "--scene", "1", "--seed", "5", "--seconds", "53",
                         "--autopilot", "--data-dir", "data", "--set-pref", "Gold=100", "--input",
                         "collect.txt", "--dump", "run.jsonl", "--dump-at", "49,53"},
                        TimeLimit(45)));

@@ -167,6 +167,72 @@ TEST_F(PhysicsTest, DisabledColliderLeavesItsBodyAndComesBack) {
   EXPECT_EQ(f.transform().position(), Vec3(3, 2, 0));
 }
 
+// A caught fighter is carried kinematic at the chain's speed, then let go.
+// The speed it was carried at is reported while it is held, and is not its
+// own once it is let go: it stays where it was dropped.
+struct Carried {
+  const char* name;
+  bool sphere;                // a lone sphere takes the fast path while kinematic
+  bool colliderOffWhileHeld;  // as a caught bot's capsule is
+};
+struct CarriedBody : PhysicsTest, ::testing::WithParamInterface<Carried> {};
+
+TEST_P(CarriedBody, StartsAtRestWhenLetGo) {
+  const Carried& c = GetParam();
+  Ground();
+  GameObject& f =
+      c.sphere ? Ball("Held", {0, 0.5f, 0}, 0.5f, false) : Fighter(engine, "Held", {0, 1, 0});
+  if (c.sphere) {
+    // On a layer of its own that meets the ground only, as chain links are.
+    constexpr int kOwnLayer = 11;
+    f.layer = kOwnLayer;
+    for (int other = 0; other < kLayerCount; ++other)
+      world().SetLayerCollision(kOwnLayer, other, other == 0);
+  }
+  Rigidbody& rb = *f.GetComponent<Rigidbody>();
+  Collider& shape = *f.GetComponent<Collider>();
+  Run(0.5f);
+  rb.SetKinematic(true);
+  if (c.colliderOffWhileHeld) shape.SetEnabled(false);
+  Mover& drag = f.AddComponent<Mover>();
+  drag.velocity = {15, 0, 0};
+  Run(0.5f);
+  EXPECT_EQ(world().fastBodyCount(), c.sphere ? 1 : 0);
+  EXPECT_NEAR(rb.velocity().x, 15, 0.5f);
+  drag.SetEnabled(false);
+  rb.SetKinematic(false);
+  shape.SetEnabled(true);
+  const Vec3 dropped = f.transform().position();
+  EXPECT_EQ(rb.velocity(), Vec3::Zero());
+  Run(1.0f);
+  const Vec3 now = f.transform().position();
+  EXPECT_LT(std::hypot(now.x - dropped.x, now.z - dropped.z), 0.05f);
+  EXPECT_LT(rb.velocity().Length(), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, CarriedBody,
+                         ::testing::Values(Carried{"Capsule", false, false},
+                                           Carried{"CapsuleSwitchedOff", false, true},
+                                           Carried{"Sphere", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, VelocitySetWhileKinematicIsKeptWhenLetGo) {
+  world().SetGravity({0, 0, 0});
+  GameObject& f = Fighter(engine, "Held", {0, 1, 0});
+  Rigidbody& rb = *f.GetComponent<Rigidbody>();
+  rb.SetVelocity({9, 0, 0});
+  rb.SetKinematic(true);  // taking hold of it forgets the speed it had
+  Run(0.2f);
+  EXPECT_EQ(f.transform().position(), Vec3(0, 1, 0));
+  rb.SetVelocity({4, 0, 0});
+  Run(0.2f);
+  EXPECT_EQ(f.transform().position(), Vec3(0, 1, 0));
+  rb.SetKinematic(false);
+  Run(0.5f);
+  EXPECT_NEAR(f.transform().position().x, 2.0f, 0.05f);
+  EXPECT_NEAR(rb.velocity().x, 4.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, DumpShowsBodyAndColliderState) {
   struct Writer : FieldWriter {
     std::vector<std::string> names;

@@ -202,10 +202,8 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
     m.RebuildBody(*b);
     return;
   }
-  if (b->fast) {
-    m.fast.links()[size_t(b->children[0]->link)].velocity = rb.velocity_;
-    return;
-  }
+  // A kinematic body keeps a velocity set on it for when it turns dynamic.
+  if (b->fast) return;
   m.ApplyGravity(*b);
   if (!b->kinematic) {
     b->body->setLinearVelocity(Bt(rb.velocity_));

@@ -28,12 +28,16 @@ Vec3 Rigidbody::velocity() const {
   // A body on the fast path keeps its velocity there: writing it here for
   // every link on every step would cost more than reading it ever does.
   if (slot_ && slot_->fast) return world_->FastVelocity(*slot_);
-  return velocity_;
+  return kinematic_ ? carried_ : velocity_;
 }
 
 void Rigidbody::SetKinematic(bool k) {
   if (k == kinematic_) return;
   kinematic_ = k;
+  // A body taken hold of forgets its speed; one let go starts at rest, or
+  // with what was set on it while it was held.
+  carried_ = Vec3::Zero();
+  if (k) velocity_ = Vec3::Zero();
   if (world_) world_->RefreshBody(*this);
 }
 

@@ -25,7 +25,9 @@ class Rigidbody : public Component {
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool g);
   // Linear velocity in units per second; a kinematic body reports how fast
-  // its transform moved during the last step.
+  // its transform moved during the last step. A body turning dynamic starts
+  // at rest, or with the velocity set while it was kinematic: how fast it was
+  // carried is not a speed of its own.
   Vec3 velocity() const;
   void SetVelocity(Vec3 v);
 
@@ -41,7 +43,8 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   bool kinematic_ = false;
   bool useGravity_ = true;
-  Vec3 velocity_;  // read back after every step
+  Vec3 velocity_;  // a dynamic body's, read back after every step
+  Vec3 carried_;   // a kinematic body's, read back after every step
   PhysicsWorld* world_ = nullptr;
   BodySlot* slot_ = nullptr;
 };

@@ -251,7 +251,7 @@ void PhysicsWorld::Impl::JoinFastPath(BodySlot& b) {
   link.id = s.id;
   link.version = s.version = b.version = t.version();
   link.origin = t.position();
-  link.velocity = b.rb->velocity_;
+  link.velocity = b.rb->carried_;
   link.scale = t.lossyScale();
   Vec3 center;
   Quat rotation;
@@ -278,7 +278,7 @@ void PhysicsWorld::Impl::JoinFastPath(BodySlot& b) {
 
 void PhysicsWorld::Impl::LeaveFastPath(BodySlot& b) {
   ColliderSlot& s = *b.children[0];
-  b.rb->velocity_ = fast.links()[size_t(s.link)].velocity;
+  b.rb->carried_ = fast.links()[size_t(s.link)].velocity;
   for (uint64_t other : fast.RemoveLink(s)) touching.insert(MakeKey(s.id, other));
   b.fast = false;
   syncedBodies.Add(b);

@@ -185,8 +185,11 @@ void PhysicsWorld::Impl::SyncOut() {
   for (BodySlot* bp : syncedBodies.list) {
     BodySlot& b = *bp;
     Rigidbody& rb = *b.rb;
+    if (b.kinematic) {
+      rb.carried_ = FromBt(b.body->getLinearVelocity());
+      continue;
+    }
     rb.velocity_ = FromBt(b.body->getLinearVelocity());
-    if (b.kinematic) continue;
     btTransform pose = b.body->getWorldTransform();
     if (b.offsetFolded) pose = pose * b.offset.inverse();
     if (!Finite(pose)) continue;
