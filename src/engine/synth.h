@@ -18,8 +18,9 @@ constexpr float kTau = 6.28318530718f;
 
 // A run that nobody hears (headless) needs a clip's length, not its sound:
 // once silenced, a mix keeps only its length (no samples, so none to clear,
-// which for the music was a third of a headless start-up) and a one-shot is
-// left silent. For the whole process, before any clip is made.
+// which for the music was a third of a headless start-up) and a rendered
+// sound, which only ever goes into a mix, is empty. For the whole process,
+// before any clip is made.
 void Silence();
 bool Silenced();
 
@@ -218,11 +219,12 @@ class Mix {
   std::vector<float> samples_;
 };
 
-// Renders a one-shot sound of `seconds` into its own buffer.
+// Renders a one-shot sound of `seconds` into its own buffer, to be added to
+// a mix (empty once silenced).
 template <class Voice>
 std::vector<float> RenderSound(int sampleRate, float seconds, Voice&& voice) {
+  if (Silenced()) return {};
   std::vector<float> out(static_cast<size_t>(seconds * static_cast<float>(sampleRate)));
-  if (Silenced()) return out;
   const float dt = 1.0f / static_cast<float>(sampleRate);
   for (size_t k = 0; k < out.size(); ++k) out[k] = voice(static_cast<float>(k) * dt);
   return out;
