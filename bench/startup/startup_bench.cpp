@@ -66,7 +66,8 @@ bool RunOnce(const fs::path& dataDir, double& wall, double& cpu) {
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   const bool fresh = state.range(0) != 0;
-  const fs::path root = fs::temp_directory_path() / ("hookline-startup-" + std::to_string(getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("hookline-startup-" + std::to_string(getpid()));
   const fs::path kept = root / "kept";
   double wall = 0, cpu = 0, cpuTotal = 0;
   if (!RunOnce(kept, wall, cpu)) state.SkipWithError("the headless binary failed");
