@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
@@ -358,20 +357,12 @@ class HouseBanner : public BannerView {
 }  // namespace
 
 bool CheckHouseAdPanels(Scene& scene) {
-  Engine& engine = scene.engine();
-  for (const char* relative : {kCardPanel, kBannerPanel}) {
-    Result<nlohmann::json> doc = assets::LoadJson(relative);
-    if (!doc) return engine.FailSetup(doc.error()), false;
-    const std::string source = "assets/" + std::string(relative);
-    // Built into a scratch scene whose widgets never start.
-    Scene scratch(engine, -1);
-    scratch.BeginBuild();
-    Result<GameObject*> made = ui::BuildPanel(scratch, *doc, nullptr, source);
-    if (!made) return engine.FailSetup(made.error()), false;
-    if (relative == kCardPanel && !FindCardParts(**made))
-      return engine.FailSetup(source + kCardParts), false;
-  }
-  return true;
+  const auto hasParts = [](GameObject& card) -> Result<void> {
+    if (FindCardParts(card)) return {};
+    return Error{std::string("assets/") + kCardPanel + kCardParts};
+  };
+  return ui::CheckPanelFileOrFail(scene, kCardPanel, hasParts) &&
+         ui::CheckPanelFileOrFail(scene, kBannerPanel);
 }
 
 HouseAds::HouseAds(Engine& engine, Mode mode, bool drawCards)

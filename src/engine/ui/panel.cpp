@@ -349,18 +349,20 @@ Result<Template> PanelTemplate(Engine& engine, std::string name, const nlohmann:
   return t;
 }
 
-Result<void> CheckPanel(Engine& engine, const nlohmann::json& doc, std::string_view source) {
+Result<void> CheckPanel(Engine& engine, const nlohmann::json& doc, std::string_view source,
+                        const PanelInspection& inspect) {
   Scene scratch(engine, -1);
   scratch.BeginBuild();  // never ended: no widget's creation hooks run
   Result<GameObject*> made = BuildPanel(scratch, doc, nullptr, source);
   if (!made) return Error{made.error()};
-  return {};
+  return inspect ? inspect(**made) : Result<void>{};
 }
 
-bool CheckPanelFileOrFail(Scene& scene, std::string_view relative) {
+bool CheckPanelFileOrFail(Scene& scene, std::string_view relative, const PanelInspection& inspect) {
   Result<nlohmann::json> doc = assets::LoadJson(relative);
-  Result<void> checked = doc ? CheckPanel(scene.engine(), *doc, "assets/" + std::string(relative))
-                             : Result<void>(Error{doc.error()});
+  Result<void> checked =
+      doc ? CheckPanel(scene.engine(), *doc, "assets/" + std::string(relative), inspect)
+          : Result<void>(Error{doc.error()});
   if (!checked) scene.engine().FailSetup(checked.error());
   return static_cast<bool>(checked);
 }

@@ -22,6 +22,7 @@
 // Unknown keys are errors, so a misspelt setting is reported instead of
 // ignored; every number has a range, and a file builds a bounded number of
 // widgets (repeats nested in repeats included).
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -54,13 +55,19 @@ GameObject* LoadPanelOrFail(Scene& scene, std::string_view relative, Transform* 
 Result<Template> PanelTemplate(Engine& engine, std::string name, const nlohmann::json& node,
                                std::string_view source);
 
+// What a check asks of the first widget built, beyond its building (the
+// parts a card must have); its fault is the check's.
+using PanelInspection = std::function<Result<void>(GameObject& first)>;
+
 // Builds `doc` into a scratch scene and throws it away: a panel the scene
 // builds only later (a template's copies, a card shown at the end of a
 // match) is proved when the scene loads.
-Result<void> CheckPanel(Engine& engine, const nlohmann::json& doc, std::string_view source);
+Result<void> CheckPanel(Engine& engine, const nlohmann::json& doc, std::string_view source,
+                        const PanelInspection& inspect = {});
 // Reads and checks assets/<relative>, or reports the fault to the engine
 // (the run stops with exit 2); false then.
-bool CheckPanelFileOrFail(Scene& scene, std::string_view relative);
+bool CheckPanelFileOrFail(Scene& scene, std::string_view relative,
+                          const PanelInspection& inspect = {});
 
 }  // namespace ui
 }  // namespace hl
