@@ -132,6 +132,11 @@ void PhysicsWorld::Impl::ApplyMass(BodySlot& b) {
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
   }
   body.setAngularFactor(b.angularFactor);
+  // A body that never turns keeps no spin for the gyroscopic term to act on
+  // (it comes to zero), so the solver need not work it out every step.
+  int flags = body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  if (b.angularFactor.isZero()) flags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(flags);
   body.updateInertiaTensor();
 }
 
