@@ -183,6 +183,7 @@ void PhysicsWorld::Impl::RebuildBody(BodySlot& b) {
     Vec3 centre = Scale(rb.transform().lossyScale(), only->builtCenter);
     if (centre.IsFinite()) b.offset.setOrigin(Bt(centre));
   }
+  b.offsetInverse = b.offset.inverse();
   ApplyMass(b);
   body.setCenterOfMassTransform(pose * b.offset);
   body.setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : Bt(rb.velocity_));
@@ -266,15 +267,12 @@ void PhysicsWorld::Impl::JoinFastPath(BodySlot& b) {
   link.radius = s.built.radius;
   link.meets = layers[b.layer & 31];
   // What it touched in Bullet it still touches: no second begin.
-  for (auto it = touching.begin(); it != touching.end();) {
-    if (it->a != s.id && it->b != s.id) {
-      ++it;
-      continue;
-    }
+  touching.EraseIf([&](const PairKey& k) {
+    if (k.a != s.id && k.b != s.id) return false;
     if (link.touchCount < FastLinks::kMaxTouching)
-      link.touching[link.touchCount++] = it->a == s.id ? it->b : it->a;
-    it = touching.erase(it);
-  }
+      link.touching[link.touchCount++] = k.a == s.id ? k.b : k.a;
+    return true;
+  });
   fast.AddLink(link);
   b.fast = true;
   syncedBodies.Remove(b);
@@ -284,7 +282,7 @@ void PhysicsWorld::Impl::JoinFastPath(BodySlot& b) {
 void PhysicsWorld::Impl::LeaveFastPath(BodySlot& b) {
   ColliderSlot& s = *b.children[0];
   b.rb->carried_ = fast.links()[size_t(s.link)].velocity;
-  for (uint64_t other : fast.RemoveLink(s)) touching.insert(MakeKey(s.id, other));
+  for (uint64_t other : fast.RemoveLink(s)) touching.Insert(MakeKey(s.id, other));
   b.fast = false;
   syncedBodies.Add(b);
   syncedColliders.Add(s);
@@ -301,7 +299,7 @@ void PhysicsWorld::Impl::Replace() {
 }
 
 void PhysicsWorld::Impl::PurgeTouching(uint64_t id, bool heldByLinks) {
-  std::erase_if(touching, [id](const PairKey& k) { return k.a == id || k.b == id; });
+  touching.EraseIf([id](const PairKey& k) { return k.a == id || k.b == id; });
   if (heldByLinks) fast.Forget(id);
 }
 

@@ -1,6 +1,6 @@
 // What began touching in a step, from Bullet's manifolds and from the fast
 // path, delivered once per pair to the components of both sides.
-#include <unordered_map>
+#include <algorithm>
 
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
@@ -48,9 +48,9 @@ void PhysicsWorld::Impl::Report() {
 
   s.used = 0;
   std::vector<Touch>& touches = s.touches;
-  std::unordered_map<PairKey, size_t, PairHash>& where = s.where;
-  where.clear();
   int manifolds = dispatcher.getNumManifolds();
+  // A manifold holds four points at most, each of them of one pair.
+  s.where.Reset(size_t(manifolds) * 4);
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     int n = m->getNumContacts();
@@ -61,9 +61,12 @@ void PhysicsWorld::Impl::Report() {
       Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       PairKey key = MakeKey(c0->slot_->id, c1->slot_->id);
-      auto [it, fresh] = where.try_emplace(key, s.used);
-      if (fresh) s.Add(c0, c1, key, p.getDistance());
-      Touch& t = touches[it->second];
+      uint32_t& at = s.where.Find(key, [&](uint32_t t) { return touches[t].key; });
+      if (at == 0) {
+        s.Add(c0, c1, key, p.getDistance());
+        at = uint32_t(s.used);
+      }
+      Touch& t = touches[at - 1];
       t.nearest = std::min(t.nearest, float(p.getDistance()));
       if (p.getDistance() > kTouch) continue;
       // Bullet's normal points from body 1 towards body 0.
@@ -73,20 +76,22 @@ void PhysicsWorld::Impl::Report() {
       t.points.push_back({point, normal, t.a, t.b});
     }
   }
-  PairSet& now = s.now;
+  std::vector<PairKey>& now = s.now.keys;
   now.clear();
   std::vector<size_t>& begins = s.begins;
   begins.clear();
   for (size_t i = 0; i < s.used; ++i) {
     Touch& t = touches[i];
     if (t.nearest > kTouch) continue;
-    bool was = touching.count(t.key) > 0;
+    bool was = touching.Has(t.key);
     // Colliders made during this step report from the next one on.
     if (!t.a->started() || !t.b->started()) continue;
-    now.insert(t.key);
+    now.push_back(t.key);
     if (!was) begins.push_back(i);
   }
-  touching.swap(now);
+  // Each pair is one touch: no key comes twice.
+  std::sort(now.begin(), now.end());
+  touching.keys.swap(now);
   for (const FastLinks::Begin& fb : fastBegins) {
     Touch& t =
         s.Add(fb.link, fb.solid, MakeKey(IdOf(*fb.link), IdOf(*fb.solid)), fb.contact.separation);

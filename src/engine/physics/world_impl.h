@@ -5,6 +5,7 @@
 // touching) and world_rays.cpp.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -57,6 +58,52 @@ struct PairHash {
   }
 };
 using PairSet = std::unordered_set<PairKey, PairHash>;
+inline bool operator<(const PairKey& x, const PairKey& y) {
+  return x.a < y.a || (x.a == y.a && x.b < y.b);
+}
+
+// A set of pairs kept sorted in one buffer: the pairs touching at once are
+// few, and a step rebuilds them without a node to allocate.
+struct SortedPairs {
+  std::vector<PairKey> keys;
+  bool Has(const PairKey& k) const { return std::binary_search(keys.begin(), keys.end(), k); }
+  void Insert(const PairKey& k) {
+    auto at = std::lower_bound(keys.begin(), keys.end(), k);
+    if (at == keys.end() || !(*at == k)) keys.insert(at, k);
+  }
+  template <class F>
+  void EraseIf(F&& f) {
+    std::erase_if(keys, f);
+  }
+};
+
+// Where each pair of this step's touches sits among them: open addressing
+// over a table that a step clears only where it wrote.
+struct PairIndex {
+  std::vector<uint32_t> slots;  // a touch's index plus one; zero is empty
+  std::vector<uint32_t> written;
+  // Makes room for `n` pairs and forgets the last step's.
+  void Reset(size_t n) {
+    for (uint32_t i : written) slots[i] = 0;
+    written.clear();
+    size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    if (size > slots.size()) slots.assign(size, 0);
+  }
+  // The slot holding `key`, or the empty one where it goes.
+  template <class KeyOf>
+  uint32_t& Find(const PairKey& key, KeyOf&& keyOf) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = PairHash()(key) & mask;; i = (i + 1) & mask) {
+      uint32_t& slot = slots[i];
+      if (slot == 0) {
+        written.push_back(uint32_t(i));
+        return slot;
+      }
+      if (keyOf(slot - 1) == key) return slot;
+    }
+  }
+};
 
 inline bool Finite(const btTransform& t) {
   const btVector3& p = t.getOrigin();
@@ -148,8 +195,8 @@ struct PhysicsWorld::Impl {
     std::vector<FastLinks::Begin> fastBegins;
     std::vector<Touch> touches;
     size_t used = 0;  // touches in use this step; the rest keep their buffers
-    std::unordered_map<PairKey, size_t, PairHash> where;
-    PairSet now;
+    PairIndex where;
+    SortedPairs now;
     std::vector<size_t> begins;
 
     Touch& Add(Collider* a, Collider* b, PairKey key, float nearest) {
@@ -189,7 +236,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodySlot>> bodies;
   uint32_t layers[kLayerCount];
   PairSet ignored;
-  PairSet touching;                      // pairs in Bullet; fast path links keep their own
+  SortedPairs touching;                  // pairs in Bullet; fast path links keep their own
   Roster<ColliderSlot> syncedColliders;  // all but the fast path's
   Roster<BodySlot> syncedBodies;
   bool refilter = false;

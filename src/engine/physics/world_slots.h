@@ -55,6 +55,7 @@ struct BodySlot {
   // Where Bullet's body sits in the object's frame: the collider's centre
   // when a lone shape is used directly, else the object's own place.
   btTransform offset = btTransform::getIdentity();
+  btTransform offsetInverse = btTransform::getIdentity();
   bool offsetFolded = false;
   bool inWorld = false;
   bool fast = false;  // on the fast path, not in Bullet

@@ -191,9 +191,16 @@ void PhysicsWorld::Impl::SyncOut() {
     }
     rb.velocity_ = FromBt(b.body->getLinearVelocity());
     btTransform pose = b.body->getWorldTransform();
-    if (b.offsetFolded) pose = pose * b.offset.inverse();
-    if (!Finite(pose)) continue;
-    rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    if (b.offsetFolded) pose = pose * b.offsetInverse;
+    // The rotation is worked out of the matrix once, for the check and the
+    // transform both.
+    const btVector3& origin = pose.getOrigin();
+    btQuaternion q = pose.getRotation();
+    if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !std::isfinite(origin.z()) ||
+        !std::isfinite(q.x()) || !std::isfinite(q.y()) || !std::isfinite(q.z()) ||
+        !std::isfinite(q.w()))
+      continue;
+    rb.transform().SetPositionAndRotation(FromBt(origin), FromBt(q));
     b.version = rb.transform().version();
   }
 }
