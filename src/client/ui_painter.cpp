@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui.h"
+#include "engine/utf8.h"
 
 namespace hl {
 
@@ -391,7 +392,7 @@ void UiPainter::DrawLabel(ImDrawList& dl, std::string_view text, bool bold, floa
     while (last.end > last.begin &&
            font->CalcTextSizeA(px, FLT_MAX, 0, last.begin, last.end).x > room) {
       do --last.end;
-      while (last.end > last.begin && (static_cast<unsigned char>(*last.end) & 0xC0) == 0x80);
+      while (last.end > last.begin && IsUtf8Continuation(*last.end));
     }
     while (last.end > last.begin && last.end[-1] == ' ') --last.end;
   }

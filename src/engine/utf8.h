@@ -14,4 +14,10 @@ namespace hl {
 // byte, so the text after it is read again from the next byte.
 size_t DecodeUtf8(std::string_view s, char32_t& cp);
 
+// Whether `c` continues a UTF-8 sequence rather than starting a character:
+// text is cut, counted and stepped through at the bytes where this is false.
+constexpr bool IsUtf8Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 }  // namespace hl

@@ -173,7 +173,7 @@ bool Printable(char32_t cp) {
 
 size_t CodePoints(std::string_view s) {
   size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (char c : s) n += !IsUtf8Continuation(c);
   return n;
 }
 
@@ -244,9 +244,7 @@ void InputField::Backspace() {
   if (caret_ <= 0) return;
   // Remove one whole UTF-8 character.
   int start = caret_ - 1;
-  while (start > 0 &&
-         (static_cast<unsigned char>(text_[static_cast<size_t>(start)]) & 0xC0) == 0x80)
-    --start;
+  while (start > 0 && IsUtf8Continuation(text_[static_cast<size_t>(start)])) --start;
   text_.erase(static_cast<size_t>(start), static_cast<size_t>(caret_ - start));
   caret_ = start;
 }
