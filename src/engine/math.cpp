@@ -4,16 +4,6 @@
 
 namespace hl {
 
-float Clamp01(float t) {
-  return t < 0 ? 0 : (t > 1 ? 1 : t);
-}
-float Clamp(float v, float lo, float hi) {
-  return v < lo ? lo : (v > hi ? hi : v);
-}
-float Lerp(float a, float b, float t) {
-  return a + (b - a) * Clamp01(t);
-}
-
 float DeltaAngle(float a, float b) {
   float d = std::fmod(b - a, 360.0f);
   if (d > 180.0f) d -= 360.0f;
@@ -23,32 +13,6 @@ float DeltaAngle(float a, float b) {
 
 float LerpAngle(float a, float b, float t) {
   return a + DeltaAngle(a, b) * Clamp01(t);
-}
-
-Vec3 Vec3::Normalized() const {
-  float len = Length();
-  if (len < 1e-6f) return Vec3::Zero();
-  return *this / len;
-}
-
-float Dot(Vec3 a, Vec3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3 Cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec3 Scale(Vec3 a, Vec3 b) {
-  return {a.x * b.x, a.y * b.y, a.z * b.z};
-}
-float Distance(Vec3 a, Vec3 b) {
-  return (a - b).Length();
-}
-Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-  t = Clamp01(t);
-  return a + (b - a) * t;
-}
-Vec3 Reflect(Vec3 dir, Vec3 n) {
-  return dir - n * (2.0f * Dot(n, dir));
 }
 
 float Angle(Vec3 a, Vec3 b) {
@@ -79,27 +43,6 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
     velocity = deltaTime > 0 ? (out - originalTo) / deltaTime : Vec3::Zero();
   }
   return out;
-}
-
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = Cross(u, v) * 2.0f;
-  return v + t * w + Cross(u, t);
-}
-
-Quat Quat::Normalized() const {
-  float n = std::sqrt(x * x + y * y + z * z + w * w);
-  if (n < 1e-12f || !std::isfinite(n)) return Identity();
-  return {x / n, y / n, z / n, w / n};
-}
-
-Quat Quat::Inverse() const {
-  return {-x, -y, -z, w};
 }
 
 bool Quat::IsFinite() const {

@@ -10,9 +10,16 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 
-float Clamp01(float t);
-float Clamp(float v, float lo, float hi);
-float Lerp(float a, float b, float t);
+// The small functions below are inline: the frame calls them by the million.
+inline float Clamp01(float t) {
+  return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+inline float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 // Interpolates between two angles in degrees the shorter way round.
 float LerpAngle(float a, float b, float t);
 // Signed difference b - a wrapped into [-180, 180].
@@ -75,13 +82,33 @@ inline Vec3 operator*(float s, Vec3 v) {
   return v * s;
 }
 
-float Dot(Vec3 a, Vec3 b);
-Vec3 Cross(Vec3 a, Vec3 b);
-Vec3 Scale(Vec3 a, Vec3 b);  // component-wise product
-float Distance(Vec3 a, Vec3 b);
-Vec3 Lerp(Vec3 a, Vec3 b, float t);
+inline Vec3 Vec3::Normalized() const {
+  float len = Length();
+  if (len < 1e-6f) return Vec3::Zero();
+  return *this / len;
+}
+
+inline float Dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+// Component-wise product.
+inline Vec3 Scale(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float Distance(Vec3 a, Vec3 b) {
+  return (a - b).Length();
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  t = Clamp01(t);
+  return a + (b - a) * t;
+}
 // Reflects a direction off a plane with normal n (n need not be unit length).
-Vec3 Reflect(Vec3 dir, Vec3 n);
+inline Vec3 Reflect(Vec3 dir, Vec3 n) {
+  return dir - n * (2.0f * Dot(n, dir));
+}
 // Angle in degrees between two directions, 0..180.
 float Angle(Vec3 a, Vec3 b);
 // Critically damped spring towards target; velocity is kept by the caller.
@@ -108,6 +135,27 @@ struct Quat {
   float Yaw() const;  // degrees in [0, 360)
   bool IsFinite() const;
 };
+
+inline Quat Quat::operator*(Quat o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vec3 Quat::operator*(Vec3 v) const {
+  Vec3 u{x, y, z};
+  Vec3 t = Cross(u, v) * 2.0f;
+  return v + t * w + Cross(u, t);
+}
+
+inline Quat Quat::Normalized() const {
+  float n = std::sqrt(x * x + y * y + z * z + w * w);
+  if (n < 1e-12f || !std::isfinite(n)) return Identity();
+  return {x / n, y / n, z / n, w / n};
+}
+
+inline Quat Quat::Inverse() const {
+  return {-x, -y, -z, w};
+}
 
 Quat AngleAxis(float degrees, Vec3 axis);
 Quat Euler(float xDeg, float yDeg, float zDeg);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/handle.h"
@@ -15,6 +17,27 @@ class Component;
 class Engine;
 class GameObject;
 class Scene;
+
+namespace detail {
+// `c` as a T, or null: dynamic_cast's answer, worked out once per class of
+// `c`. A failing cast walks the whole class tree, and a search for a
+// component asks it of every component it passes (physics and the chain ask
+// thousands of times a frame).
+template <class T, class C>
+T* ComponentAs(C* c) {
+  thread_local std::unordered_map<const std::type_info*, bool> known;
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local bool lastIs = false;
+  const std::type_info* type = &typeid(*c);
+  if (type != lastType) {
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+    lastType = type;
+    lastIs = it->second;
+  }
+  return lastIs ? static_cast<T*>(c) : nullptr;
+}
+}  // namespace detail
 
 class Transform : public Handled {
  public:
@@ -109,7 +132,7 @@ class GameObject : public Handled {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyed(*c)) return t;
+      if (auto* t = detail::ComponentAs<T>(c.get()); t && !IsDestroyed(*c)) return t;
     return nullptr;
   }
   // Searches this object, then its children depth first.
@@ -125,7 +148,7 @@ class GameObject : public Handled {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (includeInactive || activeInHierarchy_)
       for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyed(*c)) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && !IsDestroyed(*c)) out.push_back(t);
     for (Transform* child : transform_.children())
       child->gameObject().GetComponentsInChildren(out, includeInactive);
   }

@@ -60,7 +60,7 @@ class Scene {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c))
+      if (auto* t = detail::ComponentAs<T>(c))
         if (!c->destroyed() && (includeInactive || c->isActiveAndEnabled())) return t;
     return nullptr;
   }

@@ -162,6 +162,30 @@ TEST_F(LoopTest, TheOldestAndTheNewestDyingTogetherLeaveTheRestTicking) {
   EXPECT_EQ(s.components().size(), 2u);
 }
 
+TEST_F(LoopTest, ComponentSearchesAnswerByClassWhateverWasAskedBefore) {
+  // One object per mix of classes; each search is asked twice in a row and
+  // after searches for other classes, so an answer kept from an earlier
+  // question can never stand in for this one.
+  GameObject& root = engine.CreateObject("root");
+  GameObject& child = engine.CreateObject("child", &root.transform());
+  NoTick& plain = root.AddComponent<NoTick>();
+  FrameOnly& base = child.AddComponent<FrameOnly>();
+  InheritsFrame& derived = child.AddComponent<InheritsFrame>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(root.GetComponent<FrameOnly>(), nullptr);
+    EXPECT_EQ(root.GetComponent<NoTick>(), &plain);
+    EXPECT_EQ(child.GetComponent<FrameOnly>(), &base);
+    EXPECT_EQ(child.GetComponent<InheritsFrame>(), &derived);
+    EXPECT_EQ(child.GetComponent<InheritsFrame>(), &derived);
+    EXPECT_EQ(child.GetComponent<NoTick>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<InheritsFrame>(), &derived);
+    std::vector<FrameOnly*> all;
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<FrameOnly*>{&base, &derived}));
+    EXPECT_EQ(engine.FindObjectOfType<InheritsFrame>(), &derived);
+  }
+}
+
 TEST_F(LoopTest, DestroyingOneComponentKeepsTheObject) {
   GameObject& o = engine.CreateObject("a");
   Probe& p = o.AddComponent<Probe>();
