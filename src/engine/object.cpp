@@ -134,6 +134,8 @@ bool GameObject::IsDestroyed(const Component& c) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  // Most objects carry one to four components: one allocation, not three.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   scene_->Register(raw);
   if (!activeInHierarchy_) return;  // created when the object is first activated

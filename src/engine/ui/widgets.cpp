@@ -269,7 +269,8 @@ void LayoutGroup::Arrange() {
     if (kind == Kind::Grid) rt->size = cellSize;
     rt->anchor = {0, 1};
     rt->pivot = {0, 1};
-    child->SetLocalPosition({x, -y, 0});
+    // Arranged every frame: an unchanged place is not written again.
+    if (const Vec3 place{x, -y, 0}; child->localPosition() != place) child->SetLocalPosition(place);
     switch (kind) {
       case Kind::Horizontal:
         x += cs.x + spacing;
