@@ -166,9 +166,15 @@ Quat Slerp(Quat a, Quat b, float t) {
     d = -d;
   }
   if (d > 0.9995f) return Lerp(a, b, t);
-  float theta = std::acos(d);
-  float s = std::sin(theta);
-  float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
+  // At t = 1 the weights are exactly 0 and 1 (sin 0 / s and s / s), so the
+  // three sines are skipped; a NaN dot still takes the long way.
+  float wa = 0, wb = 1;
+  if (t != 1 || d != d) {
+    float theta = std::acos(d);
+    float s = std::sin(theta);
+    wa = std::sin((1 - t) * theta) / s;
+    wb = std::sin(t * theta) / s;
+  }
   return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
       .Normalized();
 }

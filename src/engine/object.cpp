@@ -1,6 +1,7 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -65,6 +66,17 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   q = q.Normalized();
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q;
+  Touch();
+}
+
+void Transform::SetRootPose(Vec3 p, Quat unitRotation) {
+  assert(!parent_ && "a root pose is for a transform without a parent");
+  if (parent_) {
+    SetPositionAndRotation(p, unitRotation);
+    return;
+  }
+  localPosition_ = p;
+  localRotation_ = unitRotation;
   Touch();
 }
 

@@ -58,6 +58,10 @@ class Transform : public Handled {
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   void SetPositionAndRotation(Vec3 p, Quat q);
+  // A transform without a parent given its whole pose in one write, the
+  // rotation taken as it is (already unit length): for poses worked out in
+  // bulk, such as a chain's links.
+  void SetRootPose(Vec3 p, Quat unitRotation);
 
   Vec3 forward() const { return rotation().Forward(); }
   Vec3 up() const { return rotation().Up(); }

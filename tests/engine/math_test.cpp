@@ -54,6 +54,11 @@ TEST(MathTest, InterpolationClampsAndTakesTheShortWay) {
   EXPECT_NEAR(LerpAngle(350, 10, 0.5f), 360, 1e-4);
   ExpectNear(Slerp(Quat::Identity(), YawRotation(90), 0.5f).Forward(), YawRotation(45).Forward());
   ExpectNear(Slerp(Quat::Identity(), YawRotation(90), 7).Forward(), {1, 0, 0});
+  // At the far end a wide turn lands exactly on its target, and a rotation
+  // that is not a number still gives the identity.
+  const Quat far = YawRotation(150);
+  EXPECT_EQ(Slerp(YawRotation(-20), far, 1), far.Normalized());
+  EXPECT_EQ(Slerp(Quat{std::nanf(""), 0, 0, 1}, far, 1), Quat::Identity());
 }
 
 TEST(MathTest, SmoothDampSettlesWithoutOvershoot) {

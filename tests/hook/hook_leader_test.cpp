@@ -295,6 +295,42 @@ TEST(HookLeaderTest, NodesFollowAtBondDistanceAndTheHeadSitsBehindTheLastNode) {
   EXPECT_NEAR(head.x, 0, 1e-4);
 }
 
+TEST(HookLeaderTest, ALinkDestroyedElsewhereLeavesAGapTheChainCloses) {
+  ThrowerScene t([](HookLeader& l) {
+    ExtendOnly(l);
+    l.gameObject().AddComponent<LineRenderer>();
+  });
+  t.launcher->Hooook();
+  Steps(t.engine, 20);
+  HookLeader* leader = t.leader();
+  ASSERT_GE(t.listed(), 12);
+  // A bend first, so that closing the gap is not just a slide along a line.
+  leader->nodes[6]->transform().SetPosition(leader->nodes[6]->transform().position() +
+                                            Vec3{0.1f, 0, 0});
+  t.engine.Destroy(leader->nodes[4].get());
+  Steps(t.engine, 2);
+  ASSERT_FALSE(leader->nodes[4]);
+  const Transform* prev = &leader->transform();
+  for (const auto& n : leader->nodes) {
+    if (!n) continue;
+    const Vec3 a = prev->position(), b = n->transform().position();
+    EXPECT_NEAR(std::hypot(a.x - b.x, a.z - b.z), leader->bondDistance, 1e-4);
+    EXPECT_LT(Angle(n->transform().forward(), a - b), 0.1f);
+    prev = &n->transform();
+  }
+  EXPECT_NEAR(Distance(leader->hook->transform().position(), prev->position()),
+              leader->hookBondDistance, 1e-4);
+  // The line keeps one point per listed node, each live one on its node.
+  const LineRenderer* line = leader->lineRenderer.get();
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->positionCount(), t.listed());
+  for (size_t i = 0; i < leader->nodes.size(); ++i) {
+    if (const GameObject* n = leader->nodes[i].get()) {
+      EXPECT_EQ(line->positions[i], n->transform().position());
+    }
+  }
+}
+
 TEST(HookLeaderTest, SecondThrowWhileAChainIsOutDoesNothing) {
   ThrowerScene t([](HookLeader&) {});
   t.launcher->Hooook();

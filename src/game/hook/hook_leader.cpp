@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/field_table.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
 #include "engine/render/line_renderer.h"
@@ -43,6 +44,7 @@ void HookLeader::Init(Transform* shootPointTransform) {
   hookStartTransform = shootPointTransform;
   Transform* owner = ownerTransform.get();
   thrownByPlayer_ = owner && owner->gameObject().GetComponent<PlayerController>();
+  throwerBody_ = owner ? BodyCollider(owner->gameObject()) : nullptr;
 
   statsHook();
 
@@ -140,7 +142,9 @@ void HookLeader::addHookNode(float speed) {
       if (HookLeader* l = self.get()) l->StartTakeBackHook();
     };
   }
-  if (Transform* owner = ownerTransform.get()) IgnoreBodies(node, owner->gameObject(), true);
+  if (ownerTransform.get())
+    if (Collider* thrower = throwerBody_.get())
+      if (Collider* link = BodyCollider(node)) IgnoreCollision(*link, *thrower, true);
 
   nodes.emplace_back(&node);
   nodeCount += shootHookSpeed;
@@ -222,24 +226,53 @@ void HookLeader::HookLogic() {
 
 void HookLeader::OnPhysicsStep() {
   HookLogic();
+  FollowChain();
 
-  const Transform* prev = &transform();
-  for (const Ref<GameObject>& ref : nodes) {
-    GameObject* node = ref.get();
-    if (!node) continue;
-    FollowPrev(prev, &node->transform());
-    prev = &node->transform();
-  }
-
-  if (GameObject* head = hook.get()) HookFollowLast(LastNode(), &head->transform());
+  Transform* last = &transform();
+  for (const FollowedLink& link : followed_)
+    if (link.transform) last = link.transform;
+  if (GameObject* head = hook.get()) HookFollowLast(last, &head->transform());
 
   LineRenderer* line = lineRenderer.get();
   if (line && listed() >= 5) {
     line->SetEnabled(true);
     line->SetPositionCount(listed());
-    for (int i = 0; i < listed(); ++i)
-      if (GameObject* node = nodes[static_cast<size_t>(i)].get())
-        line->SetPosition(i, node->transform().position());
+    for (int i = 0; i < listed(); ++i) {
+      const FollowedLink& link = followed_[static_cast<size_t>(i)];
+      if (link.transform) line->SetPosition(i, link.position);
+    }
+  }
+}
+
+// One pass down the chain: each node follows the pose its predecessor was
+// just given in this pass, so no transform is read twice or resolved again.
+void HookLeader::FollowChain() {
+  const float rate = engine().time.fixedDeltaTime * bondDamping;
+  const Transform& lead = transform();
+  Vec3 prevPosition = lead.position();
+  Quat prevRotation = lead.rotation();
+  followed_.clear();
+  for (const Ref<GameObject>& ref : nodes) {
+    GameObject* node = ref.get();
+    if (!node) {
+      followed_.push_back({});
+      continue;
+    }
+    Transform& t = node->transform();
+    if (t.parent()) {
+      FollowStep(prevPosition, prevRotation.Up(), t, bondDistance, rate);
+      prevPosition = t.position();
+      prevRotation = t.rotation();
+    } else {
+      // A root's pose is its local one; what SetRotation would store is the
+      // normalised turn, worked out once here and kept for the next node.
+      const FollowedPose pose = FollowPose(prevPosition, prevRotation.Up(), t.localPosition(),
+                                           t.localRotation(), bondDistance, rate);
+      prevPosition = pose.position;
+      prevRotation = pose.rotation.Normalized();
+      t.SetRootPose(prevPosition, prevRotation);
+    }
+    followed_.push_back({&t, prevPosition});
   }
 }
 

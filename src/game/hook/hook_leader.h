@@ -82,7 +82,20 @@ class HookLeader : public Component {
   bool Due(float since, float interval) const;
   int listed() const { return static_cast<int>(nodes.size()); }
 
+  // Follows every listed node after its predecessor, in list order.
+  void FollowChain();
+
+  // This step's poses of the listed nodes, in list order; a node that is
+  // gone has no transform.
+  struct FollowedLink {
+    Transform* transform = nullptr;
+    Vec3 position;
+  };
+  std::vector<FollowedLink> followed_;
   bool thrownByPlayer_ = false;
+  // The thrower's body collider, found once per throw: a fighter keeps its
+  // colliders, so every link of the throw passes the same one.
+  Ref<Collider> throwerBody_;
 };
 
 }  // namespace hl

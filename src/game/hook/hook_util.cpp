@@ -8,19 +8,29 @@
 
 namespace hl {
 
-void FollowStep(const Transform& prev, Transform& node, float distance, float rate) {
-  const Vec3 prevPos = prev.position();
-  Quat target = LookRotation(prevPos - node.position(), prev.up());
+FollowedPose FollowPose(Vec3 prevPosition, Vec3 prevUp, Vec3 position, Quat rotation,
+                        float distance, float rate) {
+  Quat target = LookRotation(prevPosition - position, prevUp);
   // Only the turn about the vertical axis is kept.
   target.x = 0;
   target.z = 0;
   target = target.Normalized();
-  const Quat turned = Slerp(node.rotation(), target, rate);
-  node.SetRotation(turned);
+  const Quat turned = Slerp(rotation, target, rate);
 
-  Vec3 point = prevPos - turned.Forward() * distance;
-  point.y = node.position().y;
-  node.SetPosition(Lerp(node.position(), point, rate));
+  Vec3 point = prevPosition - turned.Forward() * distance;
+  point.y = position.y;
+  return {turned, Lerp(position, point, rate)};
+}
+
+void FollowStep(Vec3 prevPosition, Vec3 prevUp, Transform& node, float distance, float rate) {
+  const FollowedPose pose =
+      FollowPose(prevPosition, prevUp, node.position(), node.rotation(), distance, rate);
+  node.SetRotation(pose.rotation);
+  node.SetPosition(pose.position);
+}
+
+void FollowStep(const Transform& prev, Transform& node, float distance, float rate) {
+  FollowStep(prev.position(), prev.up(), node, distance, rate);
 }
 
 int SkinIndex(int stored, int count) {

@@ -13,12 +13,24 @@ class Collider;
 class GameObject;
 class Transform;
 
+// Where the follow step takes a node standing at `position` with `rotation`
+// behind a predecessor at `prevPosition` whose up axis is `prevUp`. The
+// rotation is the interpolated one, before the transform normalises it.
+struct FollowedPose {
+  Quat rotation;
+  Vec3 position;
+};
+FollowedPose FollowPose(Vec3 prevPosition, Vec3 prevUp, Vec3 position, Quat rotation,
+                        float distance, float rate);
+
 // The follow step of the kinematic chain: turns `node` about the vertical axis
 // towards `prev` and moves it to `distance` behind `prev`, keeping its own
 // height. `rate` is the interpolation factor (step time x damping), clamped to
 // 0..1, so with a rate of 1 the node snaps onto the line from `prev` through
 // its old place.
 void FollowStep(const Transform& prev, Transform& node, float distance, float rate);
+// The same behind a predecessor's pose given as its position and up axis.
+void FollowStep(Vec3 prevPosition, Vec3 prevUp, Transform& node, float distance, float rate);
 
 // The collider that stands for a fighter (or any thrower) in collision
 // switches: its capsule if it has one, else its first collider; null if none.
