@@ -1,6 +1,7 @@
 #include "game/fighters/ai_controller.h"
 
 #include "engine/engine.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr int kFirstReloadMin = 0, kFirstReloadEnd = 10;      // 0..9 s before the first attempt
 constexpr int kReloadMin = 5, kReloadEnd = 7;                 // 5 or 6 s between attempts
 constexpr int kRespawnReloadMin = 5, kRespawnReloadEnd = 10;  // 5..9 s after a respawn
+// A bot let go off the walkable floor steps to the nearest floor within this
+// distance: half the river's width and a fighter's girth.
+constexpr float kBackToFloorReach = 3;
 // Closer than this to its destination, a bot wants the next one.
 constexpr float kArrivedDistance = 2;
 // The aim turns by up to this many degrees either way.
@@ -161,9 +165,22 @@ void AiController::YouInHookOrNo() {
   YouInHook = !YouInHook;
   if (Dead) return;
   if (Rigidbody* body = rb.get()) body->SetKinematic(YouInHook);
-  if (NavMeshAgent* agent = Agent.get()) agent->SetEnabled(!YouInHook);
+  if (NavMeshAgent* agent = Agent.get()) {
+    agent->SetEnabled(!YouInHook);
+    if (!YouInHook) BackToFloor(*agent);
+  }
   if (CapsuleCollider* capsule = ColliderThis.get()) capsule->SetEnabled(!YouInHook);
   SpawnRandomPos();
+}
+
+void AiController::BackToFloor(NavMeshAgent& agent) {
+  // A drag can end above the river: there the agent has no floor to walk
+  // from, and the capsule, back on, would be pushed up onto the river's
+  // obstacle and stand there for good.
+  if (agent.isOnNavMesh()) return;
+  Vec3 at = transform().position(), floor;
+  if (gameObject().scene().System<NavMesh>().SamplePosition(at, floor, kBackToFloorReach))
+    transform().SetPosition({floor.x, at.y, floor.z});
 }
 
 void AiController::SpawnRandomPos() {

@@ -124,6 +124,8 @@ class AiController : public Fighter {
   void OnLevelSet() override;
 
  private:
+  // Steps a bot let go off the walkable floor onto the nearest floor.
+  void BackToFloor(NavMeshAgent& agent);
   // One throw attempt: aim at the nearest living enemy and throw.
   Routine HookFire();
   void SetHookStats();
