@@ -20,7 +20,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // A 4-against-5 time-limit match of `seconds`, loaded and past its countdown.
-void StartMatch(Engine& engine, float seconds) {
+// False, with the bench stopped and the reason said, when the scene could not
+// be built (e.g. no assets found): an empty scene would time as a fast frame.
+bool StartMatch(benchmark::State& state, Engine& engine, float seconds) {
   synth::Silence();
   engine.headless = true;
   ui::Install(engine);
@@ -34,11 +36,14 @@ void StartMatch(Engine& engine, float seconds) {
   prefs.SetInt(pref::kGameKill, 0);
   prefs.SetFloat(pref::kTimerGame, seconds);
   engine.LoadScene(1);
+  if (engine.setupError().empty()) return true;
+  state.SkipWithError(engine.setupError().c_str());
+  return false;
 }
 
 void BM_MatchFrame(benchmark::State& state) {
   Engine engine(11);
-  StartMatch(engine, 100000);
+  if (!StartMatch(state, engine, 100000)) return;
   for (int i = 0; i < 60 * 8; ++i) engine.Frame(kFrame);  // countdown over, chains out
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) engine.Frame(kFrame);
@@ -53,7 +58,7 @@ void BM_HeadlessMatch120s(benchmark::State& state) {
   double multiple = 0;
   for (auto _ : state) {
     Engine engine(state.iterations() + 1);
-    StartMatch(engine, 120);
+    if (!StartMatch(state, engine, 120)) break;
     const auto t0 = std::chrono::steady_clock::now();
     while (!engine.finished() && engine.time.time < 130) engine.Frame(kFrame);
     const double wall =
