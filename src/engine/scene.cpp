@@ -59,18 +59,8 @@ void Scene::Register(Component* c) {
   c->hooks_ = c->Hooks();
   if (c->hooks_ & kHookPhysicsStep) physicsStep_.push_back(c);
   if (c->hooks_ & kHookFrame) frame_.push_back(c);
-  if (IsCamera(*c)) cameras_.push_back(static_cast<Camera*>(c));
-}
-
-bool Scene::IsCamera(Component& c) {
-  // A cast that fails walks the class's whole ancestry; chain links are made
-  // by the thousand, so each class is asked once.
-  const std::type_info* type = &typeid(c);
-  auto known = isCamera_.find(type);
-  if (known != isCamera_.end()) return known->second;
-  const bool camera = dynamic_cast<Camera*>(&c) != nullptr;
-  isCamera_.emplace(type, camera);
-  return camera;
+  // Chain links are made by the thousand: the cast is worked out once per class.
+  if (Camera* camera = detail::ComponentAs<Camera>(c)) cameras_.push_back(camera);
 }
 
 void Scene::QueueCreate(Component* c) {

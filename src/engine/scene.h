@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -95,7 +93,6 @@ class Scene {
   friend class Engine;
   friend class Component;
   void Register(Component* c);
-  bool IsCamera(Component& c);
   void QueueCreate(Component* c);
   // Runs the creation hook, then enables and queues the start if it is live.
   void Create(Component* c);
@@ -116,7 +113,6 @@ class Scene {
   std::vector<Component*> physicsStep_;
   std::vector<Component*> frame_;
   std::vector<Camera*> cameras_;
-  std::unordered_map<const std::type_info*, bool> isCamera_;  // by class, as Register learns it
   std::vector<Component*> createQueue_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> destroyQueue_;    // single components marked on living objects

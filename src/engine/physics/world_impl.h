@@ -105,12 +105,13 @@ struct PairIndex {
   }
 };
 
-inline bool Finite(const btTransform& t) {
-  const btVector3& p = t.getOrigin();
-  btQuaternion q = t.getRotation();
+inline bool Finite(const btVector3& p, const btQuaternion& q) {
   return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()) &&
          std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
          std::isfinite(q.w());
+}
+inline bool Finite(const btTransform& t) {
+  return Finite(t.getOrigin(), t.getRotation());
 }
 
 btTransform BodyPose(const Transform& t);

@@ -196,10 +196,7 @@ void PhysicsWorld::Impl::SyncOut() {
     // transform both.
     const btVector3& origin = pose.getOrigin();
     btQuaternion q = pose.getRotation();
-    if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !std::isfinite(origin.z()) ||
-        !std::isfinite(q.x()) || !std::isfinite(q.y()) || !std::isfinite(q.z()) ||
-        !std::isfinite(q.w()))
-      continue;
+    if (!Finite(origin, q)) continue;
     rb.transform().SetPositionAndRotation(FromBt(origin), FromBt(q));
     b.version = rb.transform().version();
   }
